@@ -1,0 +1,21 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: until the game quits
+  std::string data;
+  std::string save;
+  int platform = -1;  // -1: the machine's own
+  bool debug = false;
+  std::string scene;  // start here without the flow
+  std::string script;
+  std::string screenshot;
+};
+
+// Parses argv; on a bad command line answers nothing and fills `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();

@@ -1,0 +1,218 @@
+#include "engine/data/scene_file.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/report.h"
+
+namespace engine {
+
+namespace {
+
+class LoadContext final : public RefContext {
+ public:
+  std::map<int, Object*> ids;
+  Object* ObjectById(int id) override {
+    auto it = ids.find(id);
+    return it == ids.end() ? nullptr : it->second;
+  }
+};
+
+class SaveContext final : public RefContext {
+ public:
+  std::map<const Object*, int> ids;
+  std::optional<int> IdOf(const Object* o) override {
+    auto it = ids.find(o);
+    if (it == ids.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+struct PendingFields {
+  Component* component;
+  const Json* json;
+  std::string where;
+};
+
+std::string Describe(const std::string& file, const Object& o, const Json& j) {
+  std::string s = file + ": object '" + o.name + "'";
+  if (j.contains("id") && j["id"].is_number_integer()) s += " (id " + std::to_string(j["id"].get<int>()) + ")";
+  return s;
+}
+
+Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file,
+                   LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created) {
+  if (!j.is_object()) throw ContentError(file + ": an object must be a JSON object");
+  std::string name = "GameObject";
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) throw ContentError(file + ": an object's \"name\" must be a text");
+    name = j["name"].get<std::string>();
+  }
+  Object* o = world.CreateObjectInactive(name, parent, scene);
+  created.push_back(o);
+  std::string where = Describe(file, *o, j);
+
+  Archive a = Archive::Reader(j, &ctx, where);
+  if (j.contains("id")) {
+    if (!j["id"].is_number_integer()) a.Fail("id", "expected a whole number");
+    int id = j["id"].get<int>();
+    if (!ctx.ids.emplace(id, o).second) a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
+  }
+  a("tag", o->tag);
+  a("layer", o->layer);
+  bool active = true;
+  a("active", active);
+  if (!active) o->SetActive(false);
+  Transform& t = o->transform();
+  a("position", t.localPosition);
+  a("rotation", t.localRotation);
+  a("scale", t.localScale);
+
+  if (j.contains("components")) {
+    const Json& list = j["components"];
+    if (!list.is_array()) a.Fail("components", "expected a list");
+    for (const Json& cj : list) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        a.Fail("components", "each component needs a \"type\" naming its class");
+      std::string tname = cj["type"].get<std::string>();
+      const TypeInfo* type = Types::Find(tname);
+      if (!type) a.Fail("components", "unknown component type '" + tname + "'");
+      if (!type->IsA(Component::StaticType()) || !type->create)
+        a.Fail("components", "'" + tname + "' is not a component that can be made");
+      Component* c = o->AddComponent(*type);
+      std::string cwhere = where + ", component " + tname;
+      if (cj.contains("enabled")) {
+        if (!cj["enabled"].is_boolean()) throw ContentError(cwhere + ", field 'enabled': expected true or false");
+        c->SetEnabled(cj["enabled"].get<bool>());
+      }
+      pending.push_back({c, &cj, cwhere});
+    }
+  }
+  if (j.contains("children")) {
+    const Json& kids = j["children"];
+    if (!kids.is_array()) a.Fail("children", "expected a list");
+    for (const Json& k : kids) CreateTree(world, k, o, scene, file, ctx, pending, created);
+  }
+  return o;
+}
+
+void WriteTree(Object& o, SaveContext& ctx, Json& out) {
+  Json j = Json::object();
+  j["id"] = ctx.ids.at(&o);
+  j["name"] = o.name;
+  j["tag"] = o.tag;
+  j["layer"] = o.layer;
+  j["active"] = o.activeSelf();
+  Archive a = Archive::Writer(j, &ctx);
+  Transform& t = o.transform();
+  a("position", t.localPosition);
+  a("rotation", t.localRotation);
+  a("scale", t.localScale);
+  Json comps = Json::array();
+  for (auto& c : o.components()) {
+    if (!c->alive()) continue;
+    Json cj = Json::object();
+    cj["type"] = c->Type().name;
+    cj["enabled"] = c->enabled();
+    Archive ca = Archive::Writer(cj, &ctx);
+    c->Reflect(ca);
+    comps.push_back(std::move(cj));
+  }
+  j["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (auto& k : o.children())
+    if (k->alive()) WriteTree(*k, ctx, kids.emplace_back());
+  j["children"] = std::move(kids);
+  out = std::move(j);
+}
+
+void NumberTree(Object& o, SaveContext& ctx) {
+  int id = int(ctx.ids.size()) + 1;
+  ctx.ids[&o] = id;
+  for (auto& k : o.children())
+    if (k->alive()) NumberTree(*k, ctx);
+}
+
+std::vector<Object*> LoadObjectsNamed(World& world, const Json& objects, Scene* scene, Object* parent,
+                                      const std::string& file, const char* rootSuffix) {
+  if (!objects.is_array()) throw ContentError(file + ": \"objects\" must be a list");
+  LoadContext ctx;
+  std::vector<PendingFields> pending;
+  std::vector<Object*> created, roots;
+  try {
+    for (const Json& j : objects) roots.push_back(CreateTree(world, j, parent, scene, file, ctx, pending, created));
+    for (auto& p : pending) {
+      Archive a = Archive::Reader(*p.json, &ctx, p.where);
+      p.component->Reflect(a);
+    }
+  } catch (...) {
+    for (Object* r : roots) world.DestroyImmediate(r);
+    if (roots.empty() && !created.empty()) world.DestroyImmediate(created.front());
+    throw;
+  }
+  if (rootSuffix)
+    for (Object* r : roots) r->name += rootSuffix;
+  for (Object* r : roots)
+    if (r->alive()) world.Activate(*r);
+  return roots;
+}
+
+}  // namespace
+
+std::vector<Object*> LoadObjects(World& world, const Json& objects, Scene* scene, Object* parent,
+                                 const std::string& file) {
+  return LoadObjectsNamed(world, objects, scene, parent, file, nullptr);
+}
+
+Scene& LoadSceneJson(World& world, const std::string& name, const Json& j, const std::string& file) {
+  if (!j.is_object()) throw ContentError(file + ": a scene file must be a JSON object");
+  Scene& scene = world.CreateScene(name);
+  try {
+    LoadObjects(world, j.contains("objects") ? j["objects"] : Json::array(), &scene, nullptr, file);
+  } catch (...) {
+    world.UnloadScene(scene);
+    throw;
+  }
+  return scene;
+}
+
+Scene& LoadSceneFile(World& world, const std::string& name) {
+  std::string file = "scenes/" + name + ".json";
+  ContentSource* source = Assets::Get().source();
+  if (!source) throw ContentError(file + ": no content folder is set");
+  if (!IsSafeContentPath(name) || name.find('/') != std::string::npos)
+    throw ContentError("'" + name + "' is not a scene name");
+  auto text = source->Read(file);
+  if (!text) throw ContentError(file + ": no such scene in " + source->Describe());
+  Json j = Json::parse(*text, nullptr, false);
+  if (j.is_discarded()) throw ContentError(file + ": malformed JSON");
+  Scene& scene = LoadSceneJson(world, name, j, file);
+  Report("scene", name);
+  return scene;
+}
+
+Object* Instantiate(const Template& t, Transform* parent) {
+  World& w = World::current();
+  Json list = Json::array({t.root});
+  auto roots = LoadObjectsNamed(w, list, parent ? nullptr : w.activeScene(), parent ? &parent->object() : nullptr,
+                                t.path().empty() ? t.name : t.path(), "(Clone)");
+  return roots.empty() ? nullptr : roots.front();
+}
+
+Json SaveObjectTree(Object& root) {
+  SaveContext ctx;
+  NumberTree(root, ctx);
+  Json out;
+  WriteTree(root, ctx, out);
+  return out;
+}
+
+Object* Instantiate(Object& original, Transform* parent) {
+  World& w = original.world();
+  Json list = Json::array({SaveObjectTree(original)});
+  auto roots = LoadObjectsNamed(w, list, parent ? nullptr : w.activeScene(), parent ? &parent->object() : nullptr,
+                                "copy of '" + original.name + "'", "(Clone)");
+  return roots.empty() ? nullptr : roots.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/events/bound.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Value BoundCall::Invoke() const {
+  Entity* t = target.get();
+  if (!info || !t) return Value();
+  Value result;
+  World::current().Guard(method.c_str(), t, [&] { result = info->call(*t, args); });
+  return result;
+}
+
+bool BoundPredicate::Invoke() const {
+  Value v = call.Invoke();
+  const bool* b = std::get_if<bool>(&v);
+  return b && *b;
+}
+
+namespace detail {
+
+BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool needBool) {
+  if (!j.is_object()) a.Fail(f, "a call needs {\"target\": ..., \"method\": ..., \"args\": [...]}");
+  BoundCall call;
+  call.origin = a.where() + ", field '" + std::string(f) + "'";
+  if (!j.contains("target")) a.Fail(f, "a call needs a \"target\"");
+  Entity* target = ReadRef(a, j["target"], TypeOf<Entity>(), std::string(f) + ".target");
+  if (!target) a.Fail(f, "the call's target is empty");
+  if (!j.contains("method") || !j["method"].is_string()) a.Fail(f, "a call needs a \"method\" name");
+  call.method = j["method"].get<std::string>();
+  call.info = target->Type().FindMethod(call.method);
+  // An object named without a component: the first of its components that has the method.
+  if (!call.info)
+    if (auto* o = dynamic_cast<Object*>(target))
+      for (auto& c : o->components())
+        if ((call.info = c->Type().FindMethod(call.method))) {
+          target = c.get();
+          break;
+        }
+  if (!call.info) {
+    std::string who = dynamic_cast<Object*>(target) ? "object '" + static_cast<Object*>(target)->name + "'"
+                                                    : target->Type().name;
+    a.Fail(f, who + " has no method '" + call.method + "' that content may call");
+  }
+  if (needBool && call.info->result != ValueKind::Bool)
+    a.Fail(f, "'" + call.method + "' does not answer true or false");
+  const Json empty = Json::array();
+  const Json& args = j.contains("args") ? j["args"] : empty;
+  if (!args.is_array()) a.Fail(f, "\"args\" must be a list");
+  if (args.size() != call.info->params.size())
+    a.Fail(f, "'" + call.method + "' takes " + std::to_string(call.info->params.size()) + " argument(s), " +
+                  std::to_string(args.size()) + " given");
+  for (size_t i = 0; i < args.size(); ++i) {
+    const Json& v = args[i];
+    std::string af = std::string(f) + ".args[" + std::to_string(i) + "]";
+    switch (call.info->params[i]) {
+      case ValueKind::Bool:
+        if (!v.is_boolean()) a.Fail(af, "expected true or false");
+        call.args.emplace_back(v.get<bool>());
+        break;
+      case ValueKind::Int:
+        if (!v.is_number_integer()) a.Fail(af, "expected a whole number");
+        call.args.emplace_back(v.get<int>());
+        break;
+      case ValueKind::Float:
+        if (!v.is_number()) a.Fail(af, "expected a number");
+        call.args.emplace_back(v.get<float>());
+        break;
+      case ValueKind::String:
+        if (!v.is_string()) a.Fail(af, "expected a text");
+        call.args.emplace_back(v.get<std::string>());
+        break;
+      case ValueKind::Entity: {
+        const TypeInfo* pt = call.info->paramTypes[i];
+        call.args.emplace_back(Ref<Entity>(ReadRef(a, v, pt ? *pt : TypeOf<Entity>(), af)));
+        break;
+      }
+      case ValueKind::None: a.Fail(af, "unsupported argument");
+    }
+  }
+  call.target = Ref<Entity>(target);
+  return call;
+}
+
+Json WriteBoundCall(Archive& a, const BoundCall& c) {
+  Json j = Json::object();
+  j["target"] = WriteRef(a, c.target.get());
+  j["method"] = c.method;
+  Json args = Json::array();
+  for (const Value& v : c.args) {
+    std::visit(
+        [&](auto&& x) {
+          using X = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<X, std::monostate>) args.push_back(nullptr);
+          else if constexpr (std::is_same_v<X, Ref<Entity>>) args.push_back(WriteRef(a, x.get()));
+          else if constexpr (std::is_same_v<X, float>) args.push_back(FloatJson(x));
+          else args.push_back(x);
+        },
+        v);
+  }
+  j["args"] = std::move(args);
+  return j;
+}
+
+}  // namespace detail
+}  // namespace engine

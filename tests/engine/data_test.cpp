@@ -1,0 +1,220 @@
+// Content: scene files, templates, assets, references, designer-bound calls, and their errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/data/scene_file.h"
+#include "engine/events/bound.h"
+#include "engine/register.h"
+
+using namespace engine;
+
+namespace {
+
+class Lamp : public Asset {
+  ENGINE_TYPE(Lamp, Asset)
+ public:
+  int power = 1;
+  Ref<Lamp> spare;
+  int switched = 0;
+  void Reflect(Archive& a) override {
+    Asset::Reflect(a);
+    a("power", power);
+    a("spare", spare);
+  }
+  void Switch(int times) { switched += times; }
+  bool Bright(int above) const { return power > above; }
+};
+
+struct Point {
+  std::string label;
+  float weight = 0.5f;
+  std::vector<int> marks;
+  void Reflect(Archive& a) {
+    a("label", label);
+    a("weight", weight);
+    a("marks", marks);
+  }
+};
+
+class Holder : public Behaviour {
+  ENGINE_TYPE(Holder, Behaviour)
+ public:
+  int count = 0;
+  std::string text;
+  glm::vec3 offset{0};
+  Ref<Object> other;
+  Ref<Holder> peer;
+  Ref<Lamp> lamp;
+  std::vector<Point> points;
+  BoundEvent onUse;
+  BoundPredicate check;
+  std::string awakeSaw;
+  void Reflect(Archive& a) override {
+    a("count", count);
+    a("text", text);
+    a("offset", offset);
+    a("other", other);
+    a("peer", peer);
+    a("lamp", lamp);
+    a("points", points);
+    a("onUse", onUse);
+    a("check", check);
+  }
+  void Awake() override { awakeSaw = "count=" + std::to_string(count) + " name=" + object().name; }
+  void Add(int n) { count += n; }
+  void Say(std::string s) { text += s; }
+};
+
+struct DataTest : ::testing::Test {
+  World world;
+  std::filesystem::path dir;
+  void SetUp() override {
+    RegisterEngineTypes();
+    Types::Register<Lamp>();
+    Types::Register<Holder>();
+    Types::Method<Holder>("Add", &Holder::Add);
+    Types::Method<Holder>("Say", &Holder::Say);
+    Types::Method<Lamp>("Switch", &Lamp::Switch);
+    Types::Method<Lamp>("Bright", &Lamp::Bright);
+    dir = std::filesystem::temp_directory_path() / ("data_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "lamps");
+    Assets::Get().SetSource(std::make_shared<FolderSource>(dir));
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir / rel) << text;
+  }
+  std::string LoadError(const std::string& scene) {
+    try {
+      LoadSceneFile(world, scene);
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(DataTest, SceneFileLoadsFieldsAndReferencesBeforeAwake) {
+  Write("lamps/desk.json", R"({"type":"Lamp","power":7,"spare":"lamps/spare"})");
+  Write("lamps/spare.json", R"({"type":"Lamp","power":2,"spare":"lamps/desk"})");
+  Write("scenes/Room.json", R"({"objects":[
+    {"id":1,"name":"A","position":[1,2,3],"components":[{"type":"Holder","count":3,"text":"中文","offset":[0.5,0,0],
+      "other":{"object":2},"peer":{"object":2},"lamp":"lamps/desk",
+      "points":[{"label":"p","marks":[1,2]}],
+      "onUse":[{"target":{"object":2,"component":"Holder"},"method":"Add","args":[4]},
+               {"target":"lamps/desk","method":"Switch","args":[2]}],
+      "check":{"target":"lamps/desk","method":"Bright","args":[5]}}]},
+    {"id":2,"name":"B","active":false,"components":[{"type":"Holder"}]}]})");
+  Scene& s = LoadSceneFile(world, "Room");
+  ASSERT_EQ(s.roots().size(), 2u);
+  Holder* a = s.roots()[0]->GetComponent<Holder>();
+  Holder* b = s.roots()[1]->GetComponent<Holder>();
+  EXPECT_EQ(a->awakeSaw, "count=3 name=A");
+  EXPECT_EQ(a->text, "中文");
+  EXPECT_FLOAT_EQ(a->offset.x, 0.5f);
+  EXPECT_FLOAT_EQ(s.roots()[0]->transform().position().y, 2.0f);
+  EXPECT_EQ(a->other.get(), s.roots()[1].get());
+  EXPECT_EQ(a->peer.get(), b);
+  ASSERT_TRUE(a->lamp);
+  EXPECT_EQ(a->lamp->power, 7);
+  EXPECT_EQ(a->lamp->spare->spare.get(), a->lamp.get());  // assets that refer to each other
+  EXPECT_EQ(a->points[0].label, "p");
+  EXPECT_FLOAT_EQ(a->points[0].weight, 0.5f);  // absent member keeps its default
+  EXPECT_EQ(b->awakeSaw, "");                    // inactive object: not awake yet
+  a->onUse.Invoke();
+  EXPECT_EQ(b->count, 4);
+  EXPECT_EQ(a->lamp->switched, 2);
+  EXPECT_TRUE(a->check.Invoke());
+}
+
+TEST_F(DataTest, BadContentNamesFileObjectAndField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "object 'A', field 'components': unknown component type 'Nope'"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","count":"three"}]}]})", "object 'A', component Holder, field 'count': expected a whole number"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","other":{"object":9}}]}]})", "field 'other': no object with id 9"},
+      {R"({"objects":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})", "object 'B' (id 1), field 'id': the id 1 is used twice"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","lamp":"lamps/none"}]}]})", "field 'lamp': lamps/none: no such asset"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})", "field 'onUse[0].target': no object with id 1"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})", "object 'A' has no method 'Fly'"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Add","args":["x"]}]}]}]})", "field 'onUse[0].args[0]': expected a whole number"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","check":{"target":{"object":1},"method":"Add","args":[1]}}]}]})", "'Add' does not answer true or false"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","points":[{"label":3}]}]}]})", "points[0], field 'label': expected a text"},
+      {R"({"objects": [1, 2)", "malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Bad.json", c.json);
+    std::string error = LoadError("Bad");
+    EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+  }
+  EXPECT_EQ(world.objectCount(), 0u);  // a failed load leaves nothing behind
+  EXPECT_EQ(world.FindScene("Bad"), nullptr);
+  EXPECT_NE(LoadError("Missing").find("no such scene"), std::string::npos);
+  EXPECT_NE(LoadError("../etc").find("not a scene name"), std::string::npos);
+}
+
+TEST_F(DataTest, TemplatesAndCopiesGetCloneNamesAndInnerReferences) {
+  Write("lamps/t.json", R"({"type":"Template","object":{"id":1,"name":"Box","components":[{"type":"Holder","count":2,"other":{"object":2}}],
+    "children":[{"id":2,"name":"Lid"}]}})");
+  auto* t = Assets::Get().Load<Template>("lamps/t");
+  ASSERT_TRUE(t);
+  Object* parent = world.CreateObject("parent");
+  Object* box = Instantiate(*t, &parent->transform());
+  EXPECT_EQ(box->name, "Box(Clone)");
+  EXPECT_EQ(box->parent(), parent);
+  Holder* h = box->GetComponent<Holder>();
+  EXPECT_EQ(h->awakeSaw, "count=2 name=Box(Clone)");
+  EXPECT_EQ(h->other->name, "Lid");
+  EXPECT_EQ(h->other->parent(), box);
+
+  h->count = 9;
+  Object* copy = Instantiate(*box);
+  Holder* hc = copy->GetComponent<Holder>();
+  EXPECT_EQ(copy->name, "Box(Clone)(Clone)");
+  EXPECT_EQ(hc->count, 9);
+  EXPECT_EQ(hc->other->parent(), copy);  // points into the copy, not the original
+}
+
+TEST_F(DataTest, AssetCopyResetsRunTimeStateAndRecordsRoundTrip) {
+  Write("lamps/desk.json", R"({"type":"Lamp","power":7})");
+  Lamp* lamp = Assets::Get().Load<Lamp>("lamps/desk");
+  lamp->switched = 5;
+  auto copy = Assets::Get().Clone(*lamp);
+  EXPECT_EQ(copy->name, "desk(Clone)");
+  EXPECT_EQ(copy->power, 7);
+  EXPECT_EQ(copy->switched, 0);
+
+  Point p{"a\"b", 0.1f, {1, 2}};
+  EXPECT_EQ(ToJsonText(p), R"({"label":"a\"b","weight":0.1,"marks":[1,2]})");
+  Point back = FromJsonText<Point>(R"({"marks":[3]})");
+  EXPECT_EQ(back.label, "");
+  EXPECT_FLOAT_EQ(back.weight, 0.5f);
+  EXPECT_EQ(back.marks, std::vector<int>{3});
+  EXPECT_THROW(FromJsonText<Point>("{oops"), ContentError);
+  EXPECT_THROW(FromJsonText<Point>(R"({"weight":"heavy"})"), ContentError);
+}
+
+TEST_F(DataTest, AssetLoadsAreQuietFailuresWithALogLine) {
+  LogCapture logs;
+  EXPECT_EQ(Assets::Get().Load<Lamp>("lamps/none"), nullptr);
+  EXPECT_EQ(Assets::Get().Load<Lamp>("../lamps/x"), nullptr);
+  Write("lamps/odd.json", R"({"type":"Template"})");
+  EXPECT_EQ(Assets::Get().Load<Lamp>("lamps/odd"), nullptr);
+  EXPECT_EQ(logs.lines().size(), 3u);
+  EXPECT_TRUE(logs.Contains("not a Lamp"));
+}
+
+TEST(ContentPath, StaysInsideTheContentFolder) {
+  for (const char* bad : {"", "/etc/passwd", "\\x", "a/../../b", "..", "a\\..\\b", "c:/x"}) EXPECT_FALSE(IsSafeContentPath(bad)) << bad;
+  for (const char* good : {"scenes/GameEntry.json", "Videos/Endings/好结局", "a..b/c"}) EXPECT_TRUE(IsSafeContentPath(good)) << good;
+}
+
+}  // namespace

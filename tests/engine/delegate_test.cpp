@@ -1,0 +1,107 @@
+// Delegate identity and the value semantics of multicast lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/events/delegate.h"
+#include "engine/scene/world.h"
+
+using namespace engine;
+
+namespace {
+
+struct Listener {
+  std::vector<std::string>* log;
+  std::string name;
+  Multicast<int>* list = nullptr;
+  void On(int v) { log->push_back(name + std::to_string(v)); }
+  void Other(int v) { log->push_back(name + "-other" + std::to_string(v)); }
+  void RemoveSelf(int v) {
+    log->push_back(name + "-leaving" + std::to_string(v));
+    list->Remove({this, &Listener::RemoveSelf});
+  }
+  void AddOther(int v) {
+    log->push_back(name + "-adding" + std::to_string(v));
+    list->Add({this, &Listener::On});
+  }
+  void Throw(int) { throw std::runtime_error("handler boom"); }
+};
+
+class Target : public Behaviour {
+  ENGINE_TYPE(Target, Behaviour)
+ public:
+  int calls = 0;
+  void On(int) { ++calls; }
+};
+
+TEST(Delegate, SameObjectAndMethodAreEqualWhateverTheCopy) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+  Delegate<void(int)> d1(&a, &Listener::On), d2(&a, &Listener::On);
+  EXPECT_TRUE(d1 == d2);
+  EXPECT_FALSE(d1 == Delegate<void(int)>(&b, &Listener::On));
+  EXPECT_FALSE(d1 == Delegate<void(int)>(&a, &Listener::Other));
+  int seen = 0;
+  auto lambda = [&seen](int v) { seen = v; };
+  Delegate<void(int)> l1(lambda), l2(lambda);
+  EXPECT_FALSE(l1 == l2);  // two wrappings of a lambda are two callbacks
+  Delegate<void(int)> copy = l1;
+  EXPECT_TRUE(copy == l1);
+}
+
+TEST(Multicast, RemovalTakesTheMostRecentEqualRegistration) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"};
+  Multicast<int> m;
+  m.Add({&a, &Listener::On});
+  m.Add({&b, &Listener::On});
+  m.Add({&a, &Listener::On});
+  m.Remove({&a, &Listener::On});
+  m(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+  m.Remove({&a, &Listener::Other});  // never added: unchanged
+  EXPECT_EQ(m.size(), 2u);
+}
+
+TEST(Multicast, AFireCallsTheListAsItWasWhenItBegan) {
+  std::vector<std::string> log;
+  Multicast<int> m;
+  Listener leaver{&log, "l", &m}, adder{&log, "x", &m}, after{&log, "z"};
+  m.Add({&leaver, &Listener::RemoveSelf});
+  m.Add({&adder, &Listener::AddOther});
+  m.Add({&after, &Listener::On});
+  m(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"l-leaving1", "x-adding1", "z1"}));
+  log.clear();
+  m(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"x-adding2", "z2", "x2"}));
+}
+
+TEST(Multicast, AThrowingHandlerStopsThatFireOnly) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, t{&log, "t"}, b{&log, "b"};
+  Multicast<int> m;
+  m.Add({&a, &Listener::On});
+  m.Add({&t, &Listener::Throw});
+  m.Add({&b, &Listener::On});
+  EXPECT_THROW(m(1), std::runtime_error);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+  EXPECT_THROW(m(2), std::runtime_error);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
+}
+
+TEST(Multicast, HandlersOfDestroyedComponentsAreSkipped) {
+  World world;
+  Target* t = world.CreateObject("t")->AddComponent<Target>();
+  Multicast<int> m;
+  m.Add({t, &Target::On});
+  m(1);
+  world.Destroy(&t->object());
+  m(2);  // still in memory until the frame's safe point, but gone for callbacks
+  EXPECT_EQ(t->calls, 1);
+  world.Step();
+  m(3);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The game binary boots the entry scene from content and exits as a tester expects.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+  int code;
+  std::string out;
+};
+
+GameRun RunGame(const std::string& args) {
+  const char* bin = std::getenv("GAME_BINARY");
+  std::string cmd = std::string(bin ? bin : "game") + " " + args + " 2>&1";
+  GameRun r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Boot, HeadlessRunBootsTheEntrySceneAndExitsCleanly) {
+  GameRun r = RunGame("--headless --frames 120");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("scene: GameEntry\n"), std::string::npos) << r.out;
+}
+
+TEST(Boot, BadStartSceneOrCommandLineFails) {
+  auto dir = std::filesystem::temp_directory_path() / ("boot_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "GameEntry.json") << R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})";
+  GameRun bad = RunGame("--headless --frames 5 --data " + dir.string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("scenes/GameEntry.json: object 'X'"), std::string::npos) << bad.out;
+
+  std::ofstream(dir / "script.txt") << "wait 2\nfly away\n";
+  GameRun script = RunGame("--headless --frames 5 --script " + (dir / "script.txt").string());
+  EXPECT_EQ(script.code, 2);
+  EXPECT_NE(script.out.find("script line 2: unknown command 'fly'"), std::string::npos) << script.out;
+
+  std::ofstream(dir / "quit.txt") << "# stop early\nwait 3\nquit\n";
+  GameRun quit = RunGame("--headless --script " + (dir / "quit.txt").string());
+  EXPECT_EQ(quit.code, 0) << quit.out;
+
+  EXPECT_EQ(RunGame("--frames many").code, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -42,16 +42,22 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage("an option lacks its value");
     std::string_view value = argv[++i];
     bool ok = true;
-    if (arg == "--width") ok = Parse(value, video.width);
-    else if (arg == "--height") ok = Parse(value, video.height);
-    else if (arg == "--seconds") ok = Parse(value, video.seconds);
-    else if (arg == "--fps") ok = Parse(value, video.fps);
-    else if (arg == "--codec") video.codec = value;
-    else if (arg == "--pattern") {
-      if (value == "colours" || value == "colors") video.pattern = engine::SynthPattern::Colours;
-      else if (value == "gradient") video.pattern = engine::SynthPattern::Gradient;
-      else ok = false;
-    } else return Usage("unknown option");
+    if (arg == "--width") {
+      ok = Parse(value, video.width);
+    } else if (arg == "--height") {
+      ok = Parse(value, video.height);
+    } else if (arg == "--seconds") {
+      ok = Parse(value, video.seconds);
+    } else if (arg == "--fps") {
+      ok = Parse(value, video.fps);
+    } else if (arg == "--codec") {
+      video.codec = value;
+    } else if (arg == "--pattern") {
+      ok = value == "colours" || value == "colors" || value == "gradient";
+      if (value == "gradient") video.pattern = engine::SynthPattern::Gradient;
+    } else {
+      return Usage("unknown option");
+    }
     if (!ok) return Usage("bad option value");
   }
   if (out.empty()) return Usage("no output file");

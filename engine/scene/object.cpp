@@ -188,7 +188,9 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeI
 
 // Behaviour
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+  if (startQueued_) std::erase(world().startQueue_, this);
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   if (!alive() || !object().activeInHierarchy()) {
@@ -220,6 +222,7 @@ Object::~Object() {
     world_.objects_[size_t(registryIndex_)] = nullptr;
     ++world_.deadSlots_;
   }
+  std::erase(world_.pendingRaw_, this);
 }
 
 void Object::SetActive(bool value) {

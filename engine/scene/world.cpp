@@ -526,8 +526,10 @@ Component::~Component() {
     ++w.deadSlots_;
   }
   if (behaviourIndex_ >= 0 && size_t(behaviourIndex_) < w.behaviours_.size() &&
-      w.behaviours_[size_t(behaviourIndex_)] == this)
+      w.behaviours_[size_t(behaviourIndex_)] == this) {
     w.behaviours_[size_t(behaviourIndex_)] = nullptr;
+  }
+  std::erase(w.pendingComponents_, this);
 }
 
 void TaskQueue::Drain() {

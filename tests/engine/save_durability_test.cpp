@@ -1,0 +1,134 @@
+// A writer killed at any moment, or one that runs out of file space, never leaves a torn value.
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/save/store.h"
+#include "engine/save_test_util.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using Json = nlohmann::ordered_json;
+
+// Text that depends on n all the way through, so a mix of two saves cannot pass for one.
+std::string Payload(int n) {
+  std::string one = "第" + std::to_string(n) + "段;";
+  std::string out;
+  while (out.size() < 256 * 1024) out += one;
+  return out;
+}
+
+Json Record(int n) {
+  return Json{{"n", n}, {"payload", Payload(n)}, {"tail", n}};
+}
+
+// Child side: saves counter n, then the record n, and reports n once both returned.
+[[noreturn]] void RunWriter(const std::filesystem::path& path, int ackFd) {
+  auto store = KeyValueStore::Open(path);
+  if (!store) _exit(3);
+  int n = store->LoadInt("counter", -1) + 1;
+  for (int i = 0; i < 100000; ++i, ++n) {
+    if (!store->SaveInt("counter", n) || !store->Save("record", "Record", Record(n))) _exit(2);
+    if (write(ackFd, &n, sizeof n) != sizeof n) _exit(4);
+  }
+  _exit(0);
+}
+
+TEST(SaveDurability, KilledWriterLeavesEveryKeyWithACompleteValue) {
+  savetest::TempDir dir;
+  const std::filesystem::path path = dir / "save.db";
+  std::mt19937 random(20260305);
+  int lastAcked = -1;
+
+  for (int round = 0; round < 40; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      RunWriter(path, fds[1]);
+    }
+    close(fds[1]);
+
+    // Let the writer get going, then kill it somewhere in the middle of a save.
+    pollfd ready{fds[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 20000), 1) << "writer made no progress in round " << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own: " << status;
+
+    int n;
+    while (read(fds[0], &n, sizeof n) == sizeof n) lastAcked = n;
+    close(fds[0]);
+
+    engine::LogCapture log;
+    auto store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+
+    // Every acknowledged save is there; the record is the counter's or the one before it.
+    int counter = store->LoadInt("counter", -1);
+    EXPECT_GE(counter, lastAcked) << "round " << round;
+    std::optional<KeyValueStore::Stored> record = store->Get("record");
+    ASSERT_TRUE(record) << "round " << round;
+    int recordN = record->value.value("n", -1);
+    EXPECT_TRUE(recordN == counter || recordN == counter - 1) << recordN << " vs " << counter;
+    EXPECT_TRUE(record->value == Record(recordN)) << "torn record in round " << round;
+  }
+  EXPECT_GE(lastAcked, 40);
+}
+
+TEST(SaveDurability, AWriteThatRunsOutOfSpaceFailsAndKeepsTheOldValues) {
+  savetest::TempDir dir;
+  const std::filesystem::path path = dir / "save.db";
+  {
+    auto store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SaveString("big", "old"));
+    ASSERT_TRUE(store->SaveInt("small", 1));
+  }
+
+  // The file-size limit stands in for a full disk; only the child carries it.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    auto store = KeyValueStore::Open(path);
+    if (!store) _exit(3);
+    rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    engine::LogCapture log;
+    bool saved = store->SaveString("big", std::string(2 * 1024 * 1024, 'x'));
+    if (saved) _exit(4);
+    if (!log.Contains("save 'big' failed")) _exit(5);
+    if (store->LoadString("big") != "old" || store->LoadInt("small") != 1) _exit(6);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  engine::LogCapture log;
+  auto store = KeyValueStore::Open(path);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(store->LoadString("big"), "old");
+  EXPECT_EQ(store->LoadInt("small"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,663 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * vColor;
+#ifdef TEXTURED
+  c *= texture(uTex, vUv);
+#endif
+#ifdef LIT
+  float len = length(vNormal);
+  vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+  fragColor = c;
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const std::string& defines, const char* vertex, const char* fragment, std::string& error) {
+  std::string head = "#version 330 core\n" + defines;
+  GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+GLint FilterOf(TextureFilter f) { return f == TextureFilter::Point ? GL_NEAREST : GL_LINEAR; }
+GLint WrapOf(TextureWrap w) { return w == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+void ApplyOptions(GLuint name, const TextureInfo& info) {
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterOf(info.options.filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterOf(info.options.filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(info.options.wrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(info.options.wrap));
+}
+
+// Pictures come top row first; GL keeps the bottom row first, which puts uv (0, 0) at the bottom-left.
+std::vector<uint8_t> BottomUp(std::span<const uint8_t> pixels, int width, int height, int channels) {
+  std::vector<uint8_t> copy(pixels.begin(), pixels.end());
+  FlipRows(copy, width, height, channels);
+  return copy;
+}
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(Window& window) : window_(window) {}
+  ~GlRenderer() override;
+  bool Init(std::string& error);
+
+ protected:
+  glm::ivec2 DoScreenSize() const override { return window_.drawableSize(); }
+  bool DoCreateTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) override;
+  void DoUpdateTexture(uint32_t id, const TextureInfo& info, int x, int y, int width, int height,
+                       std::span<const uint8_t> pixels) override;
+  void DoSetTextureOptions(uint32_t id, const TextureInfo& info) override;
+  void DoDestroyTexture(uint32_t id) override;
+  bool DoCreateTarget(uint32_t id, uint32_t textureId, const RenderTargetInfo& info) override;
+  bool DoReadTarget(uint32_t id, const RenderTargetInfo& info, std::vector<uint8_t>& rgba) override;
+  void DoDestroyTarget(uint32_t id) override;
+  bool DoUploadMesh(uint32_t id, const MeshData& data) override;
+  void DoDestroyMesh(uint32_t id) override;
+  void DoSetQuality(int level) override { quality_ = level; }
+  void DoBeginFrame(const glm::vec4& clearColor) override;
+  void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) override;
+  void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId) override;
+  void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) override;
+  void DoEndCamera() override;
+  void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) override;
+  bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;
+
+ private:
+  struct Extra {
+    std::string name;
+    GLint location;
+    GLenum type;
+  };
+  struct Program {
+    GLuint name = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, tex = -1;
+    GLint lightDir = -1, lightColor = -1, ambient = -1, proj = -1;
+    std::vector<Extra> extras;  // float and int uniforms that material properties feed
+  };
+  struct GlMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct GlTarget {
+    GLuint fbo = 0, depth = 0;
+    uint32_t textureId = 0;
+  };
+
+  bool MakeProgram(Program& p, const std::string& defines, const char* vs, const char* fs, std::string& error);
+  GLuint TextureName(uint32_t id) const;
+  void BindTexture(uint32_t id);
+
+  Window& window_;
+  std::array<Program, 4> mesh_;  // by ShaderKind
+  Program ui_;
+  std::unordered_map<uint32_t, GLuint> textures_;
+  std::unordered_map<uint32_t, GlTarget> targets_;
+  std::unordered_map<uint32_t, GlMesh> meshes_;
+  GLuint white_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0, lineEbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+  size_t uiIndexQuads_ = 0;
+  glm::mat4 viewProj_{1.0f};
+  int quality_ = 0;
+};
+
+bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char* vs, const char* fs,
+                             std::string& error) {
+  p.name = Link(defines, vs, fs, error);
+  if (!p.name) return false;
+  p.model = glGetUniformLocation(p.name, "uModel");
+  p.viewProj = glGetUniformLocation(p.name, "uViewProj");
+  p.normalMatrix = glGetUniformLocation(p.name, "uNormalMatrix");
+  p.color = glGetUniformLocation(p.name, "uColor");
+  p.tex = glGetUniformLocation(p.name, "uTex");
+  p.lightDir = glGetUniformLocation(p.name, "uLightDir");
+  p.lightColor = glGetUniformLocation(p.name, "uLightColor");
+  p.ambient = glGetUniformLocation(p.name, "uAmbient");
+  p.proj = glGetUniformLocation(p.name, "uProj");
+  GLint count = 0;
+  glGetProgramiv(p.name, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[256] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p.name, GLuint(i), sizeof name, nullptr, &size, &type, name);
+    if (type == GL_FLOAT || type == GL_INT) p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
+  }
+  glUseProgram(p.name);
+  if (p.tex >= 0) glUniform1i(p.tex, 0);
+  return true;
+}
+
+bool GlRenderer::Init(std::string& error) {
+  const std::pair<ShaderKind, const char*> kinds[] = {
+      {ShaderKind::UnlitColor, ""},
+      {ShaderKind::UnlitTexture, "#define TEXTURED\n"},
+      {ShaderKind::LitColor, "#define LIT\n"},
+      {ShaderKind::LitTexture, "#define LIT\n#define TEXTURED\n"},
+  };
+  for (const auto& [kind, defines] : kinds) {
+    if (!MakeProgram(mesh_[size_t(kind)], defines, kMeshVertex, kMeshFragment, error)) {
+      error = std::string(ShaderName(kind)) + ": " + error;
+      return false;
+    }
+  }
+  if (!MakeProgram(ui_, "", kUiVertex, kUiFragment, error)) {
+    error = "2D: " + error;
+    return false;
+  }
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  ApplyOptions(white_, TextureInfo{1, 1, TextureFormat::RGBA8, {TextureFilter::Point, TextureWrap::Repeat}, {}});
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glGenBuffers(1, &lineEbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glGenBuffers(1, &uiEbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glBindVertexArray(0);
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [id, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  }
+  for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& p : mesh_)
+    if (p.name) glDeleteProgram(p.name);
+  if (ui_.name) glDeleteProgram(ui_.name);
+  if (white_) glDeleteTextures(1, &white_);
+  GLuint vaos[] = {lineVao_, uiVao_}, buffers[] = {lineVbo_, lineEbo_, uiVbo_, uiEbo_};
+  glDeleteVertexArrays(2, vaos);
+  glDeleteBuffers(4, buffers);
+}
+
+GLuint GlRenderer::TextureName(uint32_t id) const {
+  auto it = textures_.find(id);
+  return it != textures_.end() ? it->second : white_;
+}
+
+void GlRenderer::BindTexture(uint32_t id) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, id ? TextureName(id) : white_);
+}
+
+bool GlRenderer::DoCreateTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  std::vector<uint8_t> rows = BottomUp(pixels, info.width, info.height, info.channels());
+  if (info.format == TextureFormat::R8) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, info.width, info.height, 0, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+    // A glyph atlas reads as white with the byte as alpha, so vertex colours tint it.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  }
+  ApplyOptions(name, info);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    LogError("renderer: GL error " + std::to_string(e) + " making a texture");
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  textures_[id] = name;
+  return true;
+}
+
+void GlRenderer::DoUpdateTexture(uint32_t id, const TextureInfo& info, int x, int y, int width, int height,
+                                 std::span<const uint8_t> pixels) {
+  std::vector<uint8_t> rows = BottomUp(pixels, width, height, info.channels());
+  glBindTexture(GL_TEXTURE_2D, TextureName(id));
+  GLenum format = info.format == TextureFormat::R8 ? GL_RED : GL_RGBA;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, info.height - y - height, width, height, format, GL_UNSIGNED_BYTE, rows.data());
+}
+
+void GlRenderer::DoSetTextureOptions(uint32_t id, const TextureInfo& info) { ApplyOptions(TextureName(id), info); }
+
+void GlRenderer::DoDestroyTexture(uint32_t id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  glDeleteTextures(1, &it->second);
+  textures_.erase(it);
+}
+
+bool GlRenderer::DoCreateTarget(uint32_t id, uint32_t textureId, const RenderTargetInfo& info) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GlTarget t;
+  t.textureId = textureId;
+  GLuint colour = 0;
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  ApplyOptions(colour, TextureInfo{info.width, info.height, TextureFormat::RGBA8,
+                                   {info.options.filter, TextureWrap::Clamp}, {}});
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  if (info.options.depth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, info.width, info.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  GLenum e = glGetError();
+  if (status == GL_FRAMEBUFFER_COMPLETE && e == GL_NO_ERROR) {
+    // A new target starts clear, not with whatever the driver left in the memory.
+    glViewport(0, 0, info.width, info.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE || e != GL_NO_ERROR) {
+    LogError("renderer: cannot make a render target (status " + std::to_string(status) + ", error " +
+             std::to_string(e) + ")");
+    glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    glDeleteTextures(1, &colour);
+    return false;
+  }
+  textures_[textureId] = colour;
+  targets_[id] = t;
+  return true;
+}
+
+bool GlRenderer::DoReadTarget(uint32_t id, const RenderTargetInfo& info, std::vector<uint8_t>& rgba) {
+  auto it = targets_.find(id);
+  if (it == targets_.end()) return false;
+  rgba.resize(size_t(info.width) * size_t(info.height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
+  glReadPixels(0, 0, info.width, info.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  FlipRows(rgba, info.width, info.height, 4);
+  return true;
+}
+
+void GlRenderer::DoDestroyTarget(uint32_t id) {
+  auto it = targets_.find(id);
+  if (it == targets_.end()) return;
+  glDeleteFramebuffers(1, &it->second.fbo);
+  if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+  DoDestroyTexture(it->second.textureId);
+  targets_.erase(it);
+}
+
+bool GlRenderer::DoUploadMesh(uint32_t id, const MeshData& data) {
+  std::vector<MeshVertex> vertices(data.vertexCount());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i].position = data.positions[i];
+    vertices[i].normal = data.normals.empty() ? glm::vec3(0, 1, 0) : data.normals[i];
+    vertices[i].uv = data.uvs.empty() ? glm::vec2(0.0f) : data.uvs[i];
+    vertices[i].color = data.colors.empty() ? glm::vec4(1.0f) : data.colors[i];
+  }
+  GlMesh& m = meshes_[id];
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    const std::pair<GLint, size_t> attributes[] = {{3, offsetof(MeshVertex, position)},
+                                                   {3, offsetof(MeshVertex, normal)},
+                                                   {2, offsetof(MeshVertex, uv)},
+                                                   {4, offsetof(MeshVertex, color)}};
+    for (GLuint a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(attributes[a].second));
+    }
+  } else {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  m.indexCount = GLsizei(data.indices.size());
+  return true;
+}
+
+void GlRenderer::DoDestroyMesh(uint32_t id) {
+  auto it = meshes_.find(id);
+  if (it == meshes_.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ebo);
+  meshes_.erase(it);
+}
+
+void GlRenderer::DoBeginFrame(const glm::vec4& clearColor) {
+  glm::ivec2 size = window_.drawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (quality_ > 0 && window_.samples() > 0)
+    glEnable(GL_MULTISAMPLE);
+  else
+    glDisable(GL_MULTISAMPLE);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2) {
+  GLuint fbo = 0;
+  if (auto it = targets_.find(targetId); it != targets_.end()) fbo = it->second.fbo;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  // The scissor keeps the clear (and wide lines) inside the camera's rectangle.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect.x, rect.y, rect.z, rect.w);
+  glDepthMask(GL_TRUE);
+  if (camera.clear == CameraClear::Color) {
+    glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clear == CameraClear::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The scene is left-handed; seen through its projection the outward-facing triangles wind clockwise.
+  glFrontFace(GL_CW);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  viewProj_ = camera.ProjectionMatrix(float(rect.z) / float(rect.w)) * camera.ViewMatrix();
+}
+
+void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId) {
+  auto it = meshes_.find(meshId);
+  if (it == meshes_.end()) return;
+  const Program& p = mesh_[size_t(material.shader)];
+  glUseProgram(p.name);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(p.color, 1, glm::value_ptr(material.color));
+  if (material.lit()) {
+    const Light& l = light();
+    float len = glm::length(l.direction);
+    glm::vec3 dir = len > 0.0f ? l.direction / len : glm::vec3(0, -1, 0);
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(dir));
+    glm::vec3 colour = l.color * l.intensity;
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(colour));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(l.ambient));
+  }
+  // Properties the material does not set fall back to zero, not to the last material's value.
+  for (const Extra& e : p.extras) {
+    if (e.type == GL_FLOAT)
+      glUniform1f(e.location, material.GetFloat(e.name));
+    else
+      glUniform1i(e.location, material.GetInt(e.name));
+  }
+  BindTexture(textureId);
+  glBindVertexArray(it->second.vao);
+  glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
+  const Program& p = mesh_[size_t(ShaderKind::UnlitColor)];
+  glUseProgram(p.name);
+  glm::mat4 identity(1.0f);
+  glm::mat3 identity3(1.0f);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniform4fv(p.color, 1, glm::value_ptr(color));
+  for (const Extra& e : p.extras) {
+    if (e.type == GL_FLOAT)
+      glUniform1f(e.location, 0.0f);
+    else
+      glUniform1i(e.location, 0);
+  }
+  glBindVertexArray(lineVao_);
+  // Attributes the ribbon lacks read these constants.
+  glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+  glVertexAttrib2f(2, 0.0f, 0.0f);
+  glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ribbon.positions.size() * sizeof(glm::vec3)), ribbon.positions.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ribbon.indices.size() * sizeof(uint32_t)), ribbon.indices.data(),
+               GL_STREAM_DRAW);
+  // The ribbon faces the camera, but which way it winds depends on the direction of the strip.
+  glDisable(GL_CULL_FACE);
+  glDrawElements(GL_TRIANGLES, GLsizei(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
+  glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DoEndCamera() {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) {
+  glm::ivec2 size = window_.drawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (runs.empty()) return;
+
+  glUseProgram(ui_.name);
+  glm::mat4 proj = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(ui_.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(Vertex2D)), batch.vertices().data(),
+               GL_STREAM_DRAW);
+  if (batch.quadCount() > uiIndexQuads_) {
+    // The index pattern never changes, so the buffer only grows.
+    uiIndexQuads_ = std::max(batch.quadCount(), uiIndexQuads_ * 2);
+    std::vector<uint32_t> indices = Batch2D::Indices(uiIndexQuads_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+  for (const auto& run : runs) {
+    if (run.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(run.clip->x, run.clip->y, run.clip->width, run.clip->height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    BindTexture(run.texture.id);
+    glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  rgba.resize(size_t(size.x) * size_t(size.y) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  FlipRows(rgba, size.x, size.y, 4);
+  // The screen is opaque whatever alpha the clear colour or the quads left behind.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    LogError("renderer: GL error " + std::to_string(e) + " reading the screen");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(Window& window) {
+  auto renderer = std::make_unique<GlRenderer>(window);
+  std::string error;
+  if (!renderer->Init(error)) {
+    LogError("renderer: cannot start OpenGL drawing: " + error);
+    return nullptr;
+  }
+  return renderer;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// How a mesh is shaded: a built-in shader kind, a colour, a texture and named properties; the light.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/handles.h"
+
+namespace engine {
+
+enum class ShaderKind { UnlitColor, UnlitTexture, LitColor, LitTexture };
+
+// Names content uses for the built-in shaders: "Unlit/Color", "Unlit/Texture", "Lit/Color", "Lit/Texture".
+std::string_view ShaderName(ShaderKind kind);
+std::optional<ShaderKind> FindShader(std::string_view name);
+
+class Material {
+ public:
+  explicit Material(ShaderKind kind = ShaderKind::UnlitColor) : shader(kind) {}
+
+  ShaderKind shader;
+  glm::vec4 color{1.0f};  // multiplies the texture and any vertex colours
+  Texture texture;        // textured kinds draw white where it is none
+
+  bool lit() const { return shader == ShaderKind::LitColor || shader == ShaderKind::LitTexture; }
+  bool textured() const { return shader == ShaderKind::UnlitTexture || shader == ShaderKind::LitTexture; }
+
+  // Named values a shader may read (a uniform of the same name and type); kept whether or not it does.
+  void SetFloat(std::string_view name, float value);
+  void SetInt(std::string_view name, int value);
+  float GetFloat(std::string_view name, float fallback = 0.0f) const;
+  int GetInt(std::string_view name, int fallback = 0) const;
+  bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+  bool HasInt(std::string_view name) const { return ints_.find(name) != ints_.end(); }
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+  const std::map<std::string, int, std::less<>>& ints() const { return ints_; }
+
+ private:
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, int, std::less<>> ints_;
+};
+
+// One directional light plus an even ambient term, for the lit kinds.
+struct Light {
+  glm::vec3 direction{0.3f, -1.0f, 0.5f};  // the way the light travels
+  glm::vec3 color{1.0f};
+  float intensity = 1.0f;
+  glm::vec3 ambient{0.25f};
+};
+
+}  // namespace engine

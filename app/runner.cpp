@@ -7,7 +7,15 @@
 #include <filesystem>
 #include <iostream>
 
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
 #include "app/script.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/system.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
@@ -84,7 +92,27 @@ int RunGame(const Options& options) {
     }
   }
 
-  if (!headless) engine::LogInfo("drawing is not available in this build yet; running headless");
+  // Drawing: a window when there is a display, the null renderer otherwise.
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  if (!headless) {
+    std::string why;
+    window = engine::Window::Create({.title = "叙事冒险", .width = 1280, .height = 720}, &why);
+    if (window) renderer = engine::CreateGlRenderer(*window);
+    if (!renderer) {
+      engine::LogWarning("no window (" + why + "); running headless");
+      window.reset();
+      headless = true;
+      platform.headless = true;
+    }
+  }
+  if (!renderer) renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720));
+  engine::RenderSystem render(*renderer, window.get());
+  world.AddSystem(&render);
+  if (!options.screenshot.empty()) {
+    if (headless) engine::LogWarning("--screenshot needs a window; none is written headless");
+    else render.RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 120);
+  }
 
   std::string start = options.scene.empty() ? "GameEntry" : options.scene;
   try {
@@ -96,7 +124,16 @@ int RunGame(const Options& options) {
   }
 
   int exitCode = 0;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (window) {
+      // The window's events; the player's input model reads its own copy of them.
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) world.RequestQuit();
+      if (world.quitRequested()) break;
+    }
     if (script) {
       std::string error;
       if (!script->Advance(error)) {
@@ -105,7 +142,16 @@ int RunGame(const Options& options) {
         break;
       }
     }
-    world.Step();
+    if (window) {
+      // Real time in a window, paced to the target frame rate.
+      int fps = world.time.targetFrameRate;
+      if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
+      auto now = Clock::now();
+      world.Step(std::chrono::duration<double>(now - last).count());
+      last = now;
+    } else {
+      world.Step();
+    }
     if (world.quitRequested()) break;
     if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10) break;  // a headless run never hangs
   }

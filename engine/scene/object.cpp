@@ -171,7 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 // Component
 
 Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+World& Component::world() const { return *world_; }
 const std::string& Component::name() const { return object_->name; }
 
 void Component::SetEnabled(bool value) {
@@ -206,6 +206,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 void Behaviour::StopRoutine(const RoutineHandle& handle) { world().scheduler().Stop(handle.state()); }
 
 void Behaviour::StopAllRoutines() {
+  if (routines_.empty()) return;
   auto list = std::move(routines_);
   routines_.clear();
   for (auto& h : list) world().scheduler().Stop(h.state());
@@ -243,6 +244,7 @@ Component* Object::AddComponent(const TypeInfo& type) {
 void Object::Attach(std::unique_ptr<Component> c, bool activate) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->world_ = &world_;
   components_.push_back(std::move(c));
   world_.Register(raw);
   if (activate && activeInHierarchy_ && alive()) {

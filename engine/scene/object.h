@@ -99,6 +99,7 @@ class Component : public Entity {
   friend class Object;
   friend class World;
   Object* object_ = nullptr;
+  World* world_ = nullptr;  // outlives object_ while the component waits to be freed
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet

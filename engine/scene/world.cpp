@@ -20,12 +20,11 @@ World::World() : scheduler_(std::make_unique<Scheduler>(*this)) {
 }
 
 World::~World() {
-  // Routine frames may refer to objects: they go first. Then every object, then the rest.
-  scheduler_.reset();
-  for (auto& s : scenes_) {
+  // Routine frames may refer to objects: they go while the objects still exist.
+  for (auto& s : scenes_)
     for (auto& r : s->roots_) MarkTreeDead(*r);
-    s->roots_.clear();
-  }
+  scheduler_.reset();
+  for (auto& s : scenes_) s->roots_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
   scenes_.clear();
@@ -518,8 +517,8 @@ void World::Compact() {
 
 // Components leave the world's lists when they are freed.
 Component::~Component() {
-  if (!object_) return;
-  World& w = object_->world();
+  if (!world_) return;
+  World& w = *world_;
   if (registryIndex_ >= 0 && size_t(registryIndex_) < w.components_.size() &&
       w.components_[size_t(registryIndex_)] == this) {
     w.components_[size_t(registryIndex_)] = nullptr;

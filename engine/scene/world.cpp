@@ -405,18 +405,22 @@ bool World::StepUntil(const std::function<bool()>& done, int maxFrames) {
   return done();
 }
 
+// Behaviours made during the pass wait for the next one.
+void World::RunHook(uint32_t hook, const char* what, void (Behaviour::*fn)()) {
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !(b->hooks_ & hook) || !b->alive() || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_)
+      continue;
+    Guard(what, b, [&] { (b->*fn)(); });
+  }
+}
+
 void World::FixedStep() {
   time.inFixedStep = true;
   float frameDelta = time.deltaTime;
   time.deltaTime = time.fixedDeltaTime;
   time.fixedTime += time.fixedDeltaTime;
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !(b->hooks_ & kHookFixedUpdate) || !b->alive() || !b->started_ || !b->enabled_ ||
-        !b->object_->activeInHierarchy_)
-      continue;
-    Guard("FixedUpdate", b, [&] { b->FixedUpdate(); });
-  }
+  RunHook(kHookFixedUpdate, "FixedUpdate", &Behaviour::FixedUpdate);
   for (System* s : systems_) s->FixedStep(time.fixedDeltaTime);
   scheduler_->RunFixedStep();
   time.deltaTime = frameDelta;
@@ -460,24 +464,12 @@ void World::Step(double realDelta) {
   }
 
   // 4. Update, then the routines that wait for a frame, seconds or a condition.
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !(b->hooks_ & kHookUpdate) || !b->alive() || !b->started_ || !b->enabled_ ||
-        !b->object_->activeInHierarchy_)
-      continue;
-    Guard("Update", b, [&] { b->Update(); });
-  }
+  RunHook(kHookUpdate, "Update", &Behaviour::Update);
   scheduler_->RunFrame();
   for (System* s : systems_) s->FrameUpdate();
 
   // 5. LateUpdate, then the deferred destroys.
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !(b->hooks_ & kHookLateUpdate) || !b->alive() || !b->started_ || !b->enabled_ ||
-        !b->object_->activeInHierarchy_)
-      continue;
-    Guard("LateUpdate", b, [&] { b->LateUpdate(); });
-  }
+  RunHook(kHookLateUpdate, "LateUpdate", &Behaviour::LateUpdate);
   FlushPendingDestroy();
 
   // 6. Drawing.
@@ -492,27 +484,18 @@ void World::Step(double realDelta) {
 void World::Compact() {
   if (deadSlots_ < 256 || deadSlots_ * 2 < objects_.size()) return;
   deadSlots_ = 0;
-  size_t j = 0;
-  for (Object* o : objects_)
-    if (o) {
-      o->registryIndex_ = int(j);
-      objects_[j++] = o;
-    }
-  objects_.resize(j);
-  j = 0;
-  for (Component* c : components_)
-    if (c) {
-      c->registryIndex_ = int(j);
-      components_[j++] = c;
-    }
-  components_.resize(j);
-  j = 0;
-  for (Behaviour* b : behaviours_)
-    if (b) {
-      b->behaviourIndex_ = int(j);
-      behaviours_[j++] = b;
-    }
-  behaviours_.resize(j);
+  auto squeeze = [](auto& list, auto index) {
+    size_t j = 0;
+    for (auto* item : list)
+      if (item) {
+        item->*index = int(j);
+        list[j++] = item;
+      }
+    list.resize(j);
+  };
+  squeeze(objects_, &Object::registryIndex_);
+  squeeze(components_, &Component::registryIndex_);
+  squeeze(behaviours_, &Component::behaviourIndex_);
 }
 
 // Components leave the world's lists when they are freed.

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/script.h"
+#include "engine/audio/sdl_device.h"
+#include "engine/audio/system.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/system.h"
@@ -69,6 +71,7 @@ int RunGame(const Options& options) {
   (void)save;  // the save store opens it
 
   RegisterFrameworkTypes();
+  engine::AudioSystem::Install(headless ? nullptr : engine::OpenSdlAudioDevice());
 
   engine::SetReportSink([](std::string_view kind, std::string_view detail) {
     std::cout << kind << ": " << detail << std::endl;

@@ -3,10 +3,18 @@
 #include "engine/register.h"
 #include "framework/base/ComponentBase.h"
 #include "framework/base/GameManager.h"
+#include "framework/audio/Register.h"
+#include "framework/cursor/Register.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/Register.h"
+#include "framework/ui/Register.h"
 
 void RegisterFrameworkTypes() {
   engine::RegisterEngineTypes();
+  RegisterUiTypes();
+  RegisterProcedureTypes();
+  RegisterAudioTypes();
+  RegisterCursorTypes();
   using engine::Types;
   Types::Register<ComponentBase>();
   Types::Register<ReferencedFrom>();

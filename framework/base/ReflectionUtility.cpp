@@ -1,13 +1,29 @@
 #include "framework/base/ReflectionUtility.h"
 
 #include "engine/scene/world.h"
+#include "framework/procedure/ChangeSceneProcedure.h"
+#include "framework/procedure/GameLogicProcedure.h"
+#include "framework/procedure/InitializationProcedure.h"
+#include "framework/procedure/LaunchProcedure.h"
+#include "framework/procedure/LoginProcedure.h"
+#include "framework/procedure/MainMenuProcedure.h"
+#include "framework/procedure/SplashProcedure.h"
 
 namespace {
 
 // Every class that a search by base can find, module by module, in the modules' order.
 std::vector<ReflectionUtility::ClassEntry> ModuleClasses() {
-  std::vector<ReflectionUtility::ClassEntry> list;
-  return list;
+  const std::string game(ReflectionUtility::kGameModule);
+  return {
+      // The procedures, in the game module's order.
+      {&engine::TypeOf<ChangeSceneProcedure>(), game},
+      {&engine::TypeOf<GameLogicProcedure>(), game},
+      {&engine::TypeOf<InitializationProcedure>(), game},
+      {&engine::TypeOf<LaunchProcedure>(), game},
+      {&engine::TypeOf<LoginProcedure>(), game},
+      {&engine::TypeOf<MainMenuProcedure>(), game},
+      {&engine::TypeOf<SplashProcedure>(), game},
+  };
 }
 
 struct ClassList {

@@ -1,0 +1,9 @@
+#include "framework/audio/Register.h"
+
+#include "engine/audio/source.h"
+#include "framework/audio/AudioComponent.h"
+
+void RegisterAudioTypes() {
+  engine::RegisterAudioTypes();
+  engine::Types::Register<AudioComponent>();
+}

@@ -1,0 +1,4 @@
+// Makes the form types known by name.
+#pragma once
+
+void RegisterUiTypes();

@@ -1,0 +1,192 @@
+#include "framework/ui/UIComponent.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/report.h"
+#include "engine/data/scene_file.h"
+#include "framework/base/GameEntry.h"
+#include "framework/event/EventComponent.h"
+
+UIComponent* GameEntry::UI() { return Find<UIComponent>(); }
+
+namespace {
+
+bool IsBlank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+// Handlers dispose their payload however they leave.
+struct DisposeOnExit {
+  EventArgs& args;
+  ~DisposeOnExit() {
+    if (auto* b = dynamic_cast<BaseEventArgs*>(&args)) b->Dispose();
+  }
+};
+
+}  // namespace
+
+void UIComponent::Awake() {
+  // A reloaded entry scene brings a second copy: the kept one stays in use.
+  for (UIComponent* other : world().FindAll<UIComponent>())
+    if (other != this && other->object().scene() == &world().keptScene()) {
+      world().DestroyImmediate(&object());
+      return;
+    }
+  world().KeepAcrossLoads(object());
+  if (currentPoolConfig) LoadUIPoolConfig(currentPoolConfig.get());
+  if (EventComponent* bus = GameEntry::Event()) {
+    bus->Subscription<OpenUIFormSuccessEventArgs>(EventHandler(this, &UIComponent::OnOpenUIFormSuccess));
+    bus->Subscription<CloseUIFormSuccessEventArgs>(EventHandler(this, &UIComponent::OnCloseUIFormSuccess));
+  } else {
+    engine::LogWarning("forms: no event bus; forms cannot be shown");
+  }
+}
+
+void UIComponent::OnDestroy() {
+  // A destroyed component's handlers are skipped anyway; leaving the lists clean costs nothing.
+  if (EventComponent* bus = GameEntry::Event()) {
+    bus->UnSubscription<OpenUIFormSuccessEventArgs>(EventHandler(this, &UIComponent::OnOpenUIFormSuccess));
+    bus->UnSubscription<CloseUIFormSuccessEventArgs>(EventHandler(this, &UIComponent::OnCloseUIFormSuccess));
+  }
+}
+
+void UIComponent::Reflect(engine::Archive& a) {
+  ComponentBase::Reflect(a);
+  if (!a.reading()) {
+    a("currentPoolConfig", currentPoolConfig);
+    return;
+  }
+  // A missing or broken table leaves the forms unopened, not the entry scene unloaded.
+  try {
+    a("currentPoolConfig", currentPoolConfig);
+  } catch (const engine::ContentError& e) {
+    engine::LogError(std::string(e.what()) + " (no forms can be opened)");
+    currentPoolConfig.Reset();
+  }
+}
+
+// Where the forms live: today a plain kept object; the UI canvas attaches here.
+engine::Transform& UIComponent::FormRoot() { return transform(); }
+
+void UIComponent::LoadUIPoolConfig(UIPoolConfig* config) {
+  currentPoolConfig = engine::Ref<UIPoolConfig>(config);
+  ConfigPool = config ? config->GetAllUIForms() : std::map<std::string, engine::Ref<engine::Template>>();
+}
+
+UIFormBase* UIComponent::Registered(const std::string& formName) const {
+  for (auto& [name, form] : runtimePool)
+    if (name == formName) return form.get();
+  return nullptr;
+}
+
+UIFormBase* UIComponent::CreateForm(const std::string& formName, const engine::Template& t) {
+  // Made hidden: the form's own creation step runs when it is first shown.
+  engine::Template hidden;
+  hidden.name = t.path().empty() ? t.name : t.path();
+  hidden.root = t.root;
+  if (hidden.root.is_object()) hidden.root["active"] = false;
+  engine::Object* made = nullptr;
+  try {
+    made = engine::Instantiate(hidden, &FormRoot());
+  } catch (const engine::ContentError& e) {
+    engine::LogError("form '" + formName + "' cannot be made: " + e.what());
+    return nullptr;
+  }
+  if (!made) return nullptr;
+  UIFormBase* form = made->GetComponent<UIFormBase>();
+  if (!form) {
+    engine::LogError("form '" + formName + "': its template's root has no form");
+    world().Destroy(made);
+    return nullptr;
+  }
+  runtimePool.emplace_back(formName, engine::Ref<UIFormBase>(form));
+  return form;
+}
+
+bool UIComponent::OpenUIForm(const std::string& formName) {
+  if (!currentPoolConfig) {
+    engine::LogWarning("form '" + formName + "' is not opened: there is no form table");
+    return false;
+  }
+  if (ConfigPool.empty()) LoadUIPoolConfig(currentPoolConfig.get());
+  auto row = ConfigPool.find(formName);
+  if (row == ConfigPool.end() || !row->second) {
+    engine::LogWarning("form '" + formName + "' is not in the form table");
+    return false;
+  }
+  // An instance destroyed behind the table's back is made again.
+  std::erase_if(runtimePool, [&](const auto& e) { return e.first == formName && !e.second; });
+  UIFormBase* form = Registered(formName);
+  if (!form && !(form = CreateForm(formName, *row->second))) return false;
+  engine::Ref<UIFormBase> keep(form);
+  if (form->transform().parent() != &FormRoot()) form->transform().SetParent(&FormRoot());
+  Fire(OpenUIFormSuccessEventArgs(formName), true);
+  return keep && keep->isActiveAndEnabled();
+}
+
+bool UIComponent::CloseUIForm(const std::string& formName) {
+  auto it = std::find_if(runtimePool.begin(), runtimePool.end(),
+                         [&](const auto& e) { return e.first == formName; });
+  if (it == runtimePool.end()) return false;
+  Fire(CloseUIFormSuccessEventArgs(formName), false);
+  return true;
+}
+
+void UIComponent::CLoseUIForm(UIFormBase* uiForm) {
+  if (!uiForm) return;
+  for (auto& [name, form] : runtimePool)
+    if (form.get() == uiForm) {
+      Fire(CloseUIFormSuccessEventArgs(uiForm->uiFormName), false);
+      return;
+    }
+}
+
+void UIComponent::CloseAllUIForm() {
+  std::vector<std::string> names;
+  for (auto& entry : runtimePool) names.push_back(entry.first);
+  for (const std::string& name : names) Fire(CloseUIFormSuccessEventArgs(name), false);
+}
+
+void UIComponent::ReleaseAll() {
+  auto forms = std::move(runtimePool);
+  runtimePool.clear();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    if (UIFormBase* form = it->second.get()) world().Destroy(&form->object());
+}
+
+void UIComponent::Fire(EventArgs&& args, bool open) {
+  EventComponent* bus = GameEntry::Event();
+  if (!bus) return;
+  if (open)
+    bus->Fire<OpenUIFormSuccessEventArgs>(args);
+  else
+    bus->Fire<CloseUIFormSuccessEventArgs>(args);
+}
+
+void UIComponent::OnOpenUIFormSuccess(EventArgs& e) {
+  DisposeOnExit dispose{e};
+  auto* args = dynamic_cast<UIFormEventArgs*>(&e);
+  if (!args || IsBlank(args->UIFormName)) return;
+  UIFormBase* form = Registered(args->UIFormName);
+  if (!form) return;
+  engine::Ref<UIFormBase> keep(form);
+  form->object().SetActive(true);
+  if (!keep) return;  // its own creation step removed it
+  engine::Report("form", args->UIFormName + " opened");
+  form->OnOpen();
+}
+
+void UIComponent::OnCloseUIFormSuccess(EventArgs& e) {
+  DisposeOnExit dispose{e};
+  auto* args = dynamic_cast<UIFormEventArgs*>(&e);
+  if (!args || IsBlank(args->UIFormName)) return;
+  UIFormBase* form = Registered(args->UIFormName);
+  if (!form) return;
+  engine::Ref<UIFormBase> keep(form);
+  form->OnClose();
+  if (!keep) return;
+  form->object().SetActive(false);
+  engine::Report("form", args->UIFormName + " closed");
+}

@@ -1,0 +1,63 @@
+// Shared set-up of the form, procedure, audio, cursor and game-logic tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/report.h"
+#include "framework/Register.h"
+#include "framework/audio/Register.h"
+#include "framework/base/ReflectionUtility.h"
+#include "framework/cursor/Register.h"
+#include "framework/procedure/ChangeSceneProcedure.h"
+#include "framework/procedure/GameLogicProcedure.h"
+#include "framework/procedure/InitializationProcedure.h"
+#include "framework/procedure/LaunchProcedure.h"
+#include "framework/procedure/LoginProcedure.h"
+#include "framework/procedure/MainMenuProcedure.h"
+#include "framework/procedure/Register.h"
+#include "framework/procedure/SplashProcedure.h"
+#include "framework/ui/Register.h"
+
+namespace test_util {
+
+// Every registration these areas need, for the current world.
+inline void RegisterAll() {
+  RegisterFrameworkTypes();
+  RegisterUiTypes();
+  RegisterProcedureTypes();
+  RegisterAudioTypes();
+  RegisterCursorTypes();
+}
+
+// The game module's procedure classes in their registry order (added once, whoever lists them first).
+inline void PushProcedureClasses() {
+  const engine::TypeInfo* order[] = {
+      &ChangeSceneProcedure::StaticType(),    &GameLogicProcedure::StaticType(),
+      &InitializationProcedure::StaticType(), &LaunchProcedure::StaticType(),
+      &LoginProcedure::StaticType(),          &MainMenuProcedure::StaticType(),
+      &SplashProcedure::StaticType(),
+  };
+  for (const engine::TypeInfo* t : order)
+    if (!ReflectionUtility::FindClass(t->name, ReflectionUtility::kGameModule))
+      ReflectionUtility::Classes().push_back({t, std::string(ReflectionUtility::kGameModule)});
+}
+
+// Collects report lines as "kind: detail" while alive.
+class Reports {
+ public:
+  Reports() {
+    previous_ = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
+      lines.push_back(std::string(kind) + ": " + std::string(detail));
+    });
+  }
+  ~Reports() { engine::SetReportSink(previous_); }
+  Reports(const Reports&) = delete;
+  Reports& operator=(const Reports&) = delete;
+  std::vector<std::string> lines;
+
+ private:
+  engine::ReportSink previous_;
+};
+
+}  // namespace test_util

@@ -22,7 +22,8 @@
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
-#include "framework/Register.h"
+#include "engine/sdk/settings.h"
+#include "extras/Register.h"
 
 namespace fs = std::filesystem;
 
@@ -70,8 +71,15 @@ int RunGame(const Options& options) {
   fs::path save = options.save.empty() ? DefaultSaveDir() : fs::path(options.save);
   (void)save;  // the save store opens it
 
-  RegisterFrameworkTypes();
+  RegisterGameTypes();
   engine::AudioSystem::Install(headless ? nullptr : engine::OpenSdlAudioDevice());
+
+  try {
+    engine::LoadSdkSettings();
+  } catch (const engine::ContentError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
 
   engine::SetReportSink([](std::string_view kind, std::string_view detail) {
     std::cout << kind << ": " << detail << std::endl;

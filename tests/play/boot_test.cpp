@@ -37,6 +37,9 @@ TEST(Boot, HeadlessRunBootsTheEntrySceneAndExitsCleanly) {
 TEST(Boot, BadStartSceneOrCommandLineFails) {
   auto dir = std::filesystem::temp_directory_path() / ("boot_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
+  std::filesystem::create_directories(dir / "settings");
+  std::filesystem::copy_file(std::filesystem::path(std::getenv("GAME_CONTENT")) / "settings" / "sdk.json",
+                             dir / "settings" / "sdk.json");
   std::ofstream(dir / "scenes" / "GameEntry.json") << R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})";
   GameRun bad = RunGame("--headless --frames 5 --data " + dir.string());
   EXPECT_EQ(bad.code, 1);

@@ -1,0 +1,4 @@
+// Makes the platform services' types known to content by name.
+#pragma once
+
+void RegisterServicesTypes();

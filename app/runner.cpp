@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <thread>
 
@@ -18,6 +16,11 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/system.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
@@ -97,6 +100,24 @@ int RunGame(const Options& options) {
       world.RequestQuit();
       return true;
     });
+    script->AddVerb("tap", [&world](const Script::Line& line, std::string& why) {
+      if (line.words.empty()) {
+        why = "tap needs the name of an object";
+        return false;
+      }
+      std::string name = line.words[0];
+      for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
+      return engine::TapObject(world, name, &why);
+    });
+    script->AddVerb("key", [](const Script::Line& line, std::string& why) {
+      if (line.words.empty()) {
+        why = "key needs a key name";
+        return false;
+      }
+      engine::Input::Get().PressKey(line.words[0]);
+      engine::Input::Get().ReleaseKey(line.words[0]);
+      return true;
+    });
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;
@@ -120,6 +141,27 @@ int RunGame(const Options& options) {
   if (!renderer) renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720));
   engine::RenderSystem render(*renderer, window.get());
   world.AddSystem(&render);
+  engine::UiRenderer ui(*renderer);
+  render.AddDrawer([&](engine::Renderer&) {
+    engine::UiDrawList list;
+    engine::BuildDrawList(world, list);
+    ui.Submit(list);
+  });
+  std::unique_ptr<engine::SdlInput> sdlInput;
+  // Hands the window's events back before they go, on every way out.
+  struct SourceGuard {
+    bool set = false;
+    ~SourceGuard() {
+      if (set) engine::Input::Get().SetSource(nullptr);
+    }
+  } sourceGuard;
+  if (window) {
+    sdlInput = std::make_unique<engine::SdlInput>(world, engine::Input::Get(), window->sdl());
+    engine::Input::Get().SetSource(sdlInput.get());
+    sourceGuard.set = true;
+  } else {
+    engine::Screen::Get().SetSize(1280, 720);
+  }
   if (!options.screenshot.empty()) {
     if (headless) engine::LogWarning("--screenshot needs a window; none is written headless");
     else render.RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 120);
@@ -138,13 +180,7 @@ int RunGame(const Options& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (window) {
-      // The window's events; the player's input model reads its own copy of them.
-      SDL_Event e;
-      while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) world.RequestQuit();
-      if (world.quitRequested()) break;
-    }
+
     if (script) {
       std::string error;
       if (!script->Advance(error)) {

@@ -2,6 +2,8 @@
 
 #include "engine/data/asset.h"
 #include "engine/scene/object.h"
+#include "engine/ui/register.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void RegisterEngineTypes() {
   Types::Register<Asset>();
   Types::Register<Template>();
   Types::Register<TextAsset>();
+  RegisterUiTypes();
+  AddUiLoaders(Assets::Get());  // loaders belong to each world
 }
 
 }  // namespace engine

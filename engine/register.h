@@ -2,5 +2,6 @@
 #pragma once
 
 namespace engine {
+// Also installs the current world's media loaders: call it once per world.
 void RegisterEngineTypes();
 }

@@ -379,7 +379,13 @@ void World::SendApplicationQuit() {
   }
 }
 
-void World::RemoveSystem(System* s) { std::erase(systems_, s); }
+// Systems may come and go while the list is walked: a removed one leaves a gap until the frame ends.
+void World::RemoveSystem(System* s) { std::replace(systems_.begin(), systems_.end(), s, static_cast<System*>(nullptr)); }
+
+void World::ForEachSystem(const std::function<void(System&)>& fn) {
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (System* s = systems_[i]) fn(*s);
+}
 
 size_t World::objectCount() const {
   size_t n = 0;
@@ -421,7 +427,7 @@ void World::FixedStep() {
   time.deltaTime = time.fixedDeltaTime;
   time.fixedTime += time.fixedDeltaTime;
   RunHook(kHookFixedUpdate, "FixedUpdate", &Behaviour::FixedUpdate);
-  for (System* s : systems_) s->FixedStep(time.fixedDeltaTime);
+  ForEachSystem([&](System& s) { s.FixedStep(time.fixedDeltaTime); });
   scheduler_->RunFixedStep();
   time.deltaTime = frameDelta;
   time.inFixedStep = false;
@@ -450,7 +456,7 @@ void World::Step(double realDelta) {
   }
 
   // 3. Input, work from other threads, Start.
-  for (System* s : systems_) s->PollInput();
+  ForEachSystem([&](System& s) { s.PollInput(); });
   tasks_.Drain();
   while (!startQueue_.empty()) {
     auto queue = std::move(startQueue_);
@@ -466,18 +472,19 @@ void World::Step(double realDelta) {
   // 4. Update, then the routines that wait for a frame, seconds or a condition.
   RunHook(kHookUpdate, "Update", &Behaviour::Update);
   scheduler_->RunFrame();
-  for (System* s : systems_) s->FrameUpdate();
+  ForEachSystem([&](System& s) { s.FrameUpdate(); });
 
   // 5. LateUpdate, then the deferred destroys.
   RunHook(kHookLateUpdate, "LateUpdate", &Behaviour::LateUpdate);
   FlushPendingDestroy();
 
   // 6. Drawing.
-  for (System* s : systems_) s->Render();
+  ForEachSystem([&](System& s) { s.Render(); });
 
   // 7. End of frame.
   scheduler_->RunEndOfFrame();
-  for (System* s : systems_) s->EndFrame();
+  ForEachSystem([&](System& s) { s.EndFrame(); });
+  std::erase(systems_, nullptr);
   Compact();
 }
 

@@ -169,6 +169,7 @@ class World {
   void DestroyImmediateDead(Object& o);
   void Compact();
   void FixedStep();
+  void ForEachSystem(const std::function<void(System&)>& fn);
   void RunHook(uint32_t hook, const char* what, void (Behaviour::*fn)());
 
   std::vector<std::unique_ptr<Scene>> scenes_;

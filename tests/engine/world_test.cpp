@@ -373,3 +373,37 @@ TEST_F(WorldTest, StaticsBelongToTheirWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counting : engine::System {
+  int renders = 0;
+  engine::World* world = nullptr;
+  std::vector<std::unique_ptr<Counting>>* spawn = nullptr;
+  void Render() override {
+    ++renders;
+    // A facility that joins the frame on first use, from inside another's step.
+    if (spawn && spawn->size() < 20) {
+      spawn->push_back(std::make_unique<Counting>());
+      world->AddSystem(spawn->back().get());
+    }
+  }
+};
+
+TEST(WorldSystems, MayJoinAndLeaveWhileTheFrameWalksThem) {
+  engine::World world;
+  std::vector<std::unique_ptr<Counting>> spawned;
+  Counting first;
+  first.world = &world;
+  first.spawn = &spawned;
+  world.AddSystem(&first);
+  world.StepFrames(3);
+  EXPECT_EQ(first.renders, 3);
+  ASSERT_EQ(spawned.size(), 3u);
+  EXPECT_EQ(spawned[0]->renders, 3);  // joined in frame 1 and called in that same walk
+  world.RemoveSystem(spawned[0].get());
+  world.Step();
+  EXPECT_EQ(spawned[0]->renders, 3);
+}
+
+}  // namespace

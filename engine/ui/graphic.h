@@ -1,0 +1,110 @@
+// What an interface object shows: coloured and textured rectangles, pictures and text labels.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/object.h"
+#include "engine/text/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+struct UiQuadSink;
+class Canvas;
+
+// The base of everything drawn on a canvas. A raycast target catches pointers over its rectangle.
+class Graphic : public Behaviour {
+  ENGINE_TYPE(Graphic, Behaviour)
+ public:
+  glm::vec4 color{1.0f};
+  bool raycastTarget = true;
+
+  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+  Canvas* canvas() const;
+  void SetColor(glm::vec4 c) { color = c; }
+  // For designer-bound fades: the colour's alpha alone.
+  void SetColorAlpha(float a) { color.a = a; }
+  // A multiplier the owning control applies for its state (pressed, disabled...).
+  glm::vec4 tint{1.0f};
+
+  // Whether a pointer at `screen` counts as over this graphic (inside its rectangle).
+  virtual bool Raycast(glm::vec2 screen) const;
+  // Adds this graphic's quads; `alpha` is the opacity of its groups.
+  virtual void Populate(UiQuadSink& sink, float alpha) = 0;
+
+  void Reflect(Archive& a) override;
+
+ protected:
+  glm::vec4 DrawColor(float alpha) const { return color * tint * glm::vec4(1, 1, 1, alpha); }
+};
+
+// A sprite (or a plain colour) stretched, nine-sliced or partly filled over the rectangle.
+class UiImage : public Graphic {
+  ENGINE_TYPE(UiImage, Graphic)
+ public:
+  enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
+  enum class FillMethod { Horizontal = 0, Vertical = 1 };
+
+  Ref<Sprite> sprite;
+  ImageType imageType = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;  // 0 fills from the left (bottom), 1 from the right (top)
+  float fillAmount = 1.0f;
+
+  void SetSprite(Sprite* s) { sprite = Ref<Sprite>(s); }
+  void SetFillAmount(float amount);
+
+  void Populate(UiQuadSink& sink, float alpha) override;
+  void Reflect(Archive& a) override;
+};
+
+// A texture shown as it is, through a rectangle of its coordinates (video, render targets).
+class RawImage : public Graphic {
+  ENGINE_TYPE(RawImage, Graphic)
+ public:
+  Ref<Texture2D> texture;
+  glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in texture coordinates
+
+  void SetTexture(Texture2D* t) { texture = Ref<Texture2D>(t); }
+
+  void Populate(UiQuadSink& sink, float alpha) override;
+  void Reflect(Archive& a) override;
+};
+
+// A rich-text label laid out in the rectangle, in the interface font.
+class Text : public Graphic {
+  ENGINE_TYPE(Text, Graphic)
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  float fontSize = 36.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  bool wordWrap = true;
+  float lineSpacing = 0.0f;
+
+  // The label, brought in line with the fields and the rectangle. Text effects edit its meshes.
+  TextLabel& label();
+  // Width of the widest line and height of the wrapped text.
+  glm::vec2 PreferredSize();
+
+  void Populate(UiQuadSink& sink, float alpha) override;
+  void Reflect(Archive& a) override;
+
+ private:
+  std::string text_;
+  TextLabel label_;
+};
+
+// The interface font of the current world: loaded once; nothing (logged once) when it is missing.
+std::shared_ptr<Font> UiFont();
+// Tells fonts apart for renderers that keep their atlas pages (0 for nothing).
+uint64_t UiFontSerial(const Font* font);
+// Where the interface font comes from.
+inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Screenshot, ChineseLabelOnAButtonIsDrawn) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  fs::path dir = fs::temp_directory_path() / ("screenshot_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "settings");
+  fs::copy_file(fs::path(std::getenv("GAME_CONTENT")) / "settings" / "sdk.json", dir / "settings" / "sdk.json");
+  std::ofstream(dir / "scenes" / "Demo.json") << R"({"objects":[
+ {"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"},
+   {"type":"CanvasScaler","uiScaleMode":1,"referenceResolution":[1280,720]}],
+  "children":[
+   {"name":"Panel","components":[{"type":"RectTransform","anchorMin":[0.5,0.5],"anchorMax":[0.5,0.5],"sizeDelta":[600,200]},
+     {"type":"UiImage","color":[0.2,0.3,0.6,1]},{"type":"Button"}],
+    "children":[
+     {"name":"Label","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+       {"type":"Text","text":"开始游戏 <color=red>红色</color>","fontSize":48,"alignment":4}]}]}]}]})";
+  fs::path shot = dir / "shot.png";
+  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --data " + dir.string() +
+                    " --scene Demo --frames 5 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 1280);
+  ASSERT_EQ(image->height, 720);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // The panel's blue, away from the glyphs.
+  auto panel = pixel(360, 280);
+  EXPECT_GT(panel[2], 130);
+  EXPECT_LT(panel[0], 80);
+  // Count white and red glyph pixels inside the label's two runs.
+  int white = 0, red = 0;
+  for (int y = 320; y < 400; ++y) {
+    for (int x = 480; x < 690; ++x) {
+      auto c = pixel(x, y);
+      if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++white;
+    }
+    for (int x = 690; x < 800; ++x) {
+      auto c = pixel(x, y);
+      if (c[0] > 180 && c[1] < 80 && c[2] < 80) ++red;
+    }
+  }
+  EXPECT_GT(white, 400) << "the white characters are missing";
+  EXPECT_GT(red, 200) << "the red characters are missing";
+  // Nothing is drawn outside the panel.
+  auto outside = pixel(100, 100);
+  EXPECT_LT(outside[0] + outside[1] + outside[2], 90);
+  fs::remove_all(dir);
+}
+
+}  // namespace

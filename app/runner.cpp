@@ -25,7 +25,9 @@
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
+#include "engine/bundle/packs.h"
 #include "engine/sdk/settings.h"
+#include "framework/save/SaveComponent.h"
 #include "extras/Register.h"
 
 namespace fs = std::filesystem;
@@ -70,9 +72,14 @@ int RunGame(const Options& options) {
     std::cerr << "error: no content folder at " << data << "\n";
     return 2;
   }
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(data));
+  auto content = engine::ContentPacks::Get().Open(data);
+  if (!content) {
+    std::cerr << "error: the content in " << data << " cannot be read\n";
+    return 2;
+  }
+  engine::Assets::Get().SetSource(content);
   fs::path save = options.save.empty() ? DefaultSaveDir() : fs::path(options.save);
-  (void)save;  // the save store opens it
+  SaveComponent::SetSaveFolder(save);
 
   RegisterGameTypes();
   engine::AudioSystem::Install(headless ? nullptr : engine::OpenSdlAudioDevice());

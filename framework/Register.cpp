@@ -7,6 +7,9 @@
 #include "framework/cursor/Register.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/Register.h"
+#include "framework/resource/ResourceRegister.h"
+#include "framework/save/SaveRegister.h"
+#include "framework/scene/SceneRegister.h"
 #include "framework/ui/Register.h"
 
 void RegisterFrameworkTypes() {
@@ -15,6 +18,9 @@ void RegisterFrameworkTypes() {
   RegisterProcedureTypes();
   RegisterAudioTypes();
   RegisterCursorTypes();
+  RegisterSaveTypes();
+  RegisterResourceTypes();
+  RegisterSceneTypes();
   using engine::Types;
   Types::Register<ComponentBase>();
   Types::Register<ReferencedFrom>();

@@ -8,6 +8,8 @@
 #include "framework/procedure/LoginProcedure.h"
 #include "framework/procedure/MainMenuProcedure.h"
 #include "framework/procedure/SplashProcedure.h"
+#include "framework/save/DefaultSaveHelper.h"
+#include "framework/save/StashloHelper.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ std::vector<ReflectionUtility::ClassEntry> ModuleClasses() {
       {&engine::TypeOf<LoginProcedure>(), game},
       {&engine::TypeOf<MainMenuProcedure>(), game},
       {&engine::TypeOf<SplashProcedure>(), game},
+      // The save helpers: the game's own, then the framework's.
+      {&engine::TypeOf<StashloHelper>(), game},
+      {&engine::TypeOf<DefaultSaveHelper>(), std::string(ReflectionUtility::kFrameworkModule)},
   };
 }
 

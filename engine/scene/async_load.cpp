@@ -1,0 +1,203 @@
+#include "engine/scene/async_load.h"
+
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/report.h"
+#include "engine/data/asset.h"
+#include "engine/data/scene_file.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+// The per-world list of operations under way, advanced by the frame loop as a system.
+class AsyncOperations final : public System {
+ public:
+  ~AsyncOperations() override {
+    if (world_) world_->RemoveSystem(this);
+  }
+  static AsyncOperations& Of(World& world) {
+    auto& ops = world.Static<AsyncOperations>();
+    if (!ops.world_) {
+      ops.world_ = &world;
+      world.AddSystem(&ops);
+    }
+    return ops;
+  }
+  void Add(std::shared_ptr<AsyncOperation> op) { pending_.push_back(std::move(op)); }
+  size_t size() const { return pending_.size(); }
+
+  void FrameUpdate() override {
+    // Operations started while these advance wait for the next frame.
+    auto batch = pending_;
+    for (auto& op : batch) {
+      bool finished = true;
+      world_->Guard("asynchronous operation", nullptr, [&] { finished = op->Advance(*world_); });
+      if (finished) {
+        if (!op->isDone()) op->Finish();
+        std::erase(pending_, op);
+      }
+    }
+  }
+
+ private:
+  World* world_ = nullptr;
+  std::vector<std::shared_ptr<AsyncOperation>> pending_;
+};
+
+void StartOperation(World& world, std::shared_ptr<AsyncOperation> op) {
+  if (op) AsyncOperations::Of(world).Add(std::move(op));
+}
+
+size_t PendingOperations(World& world) { return AsyncOperations::Of(world).size(); }
+
+// Scene names
+
+bool IsBlankName(std::string_view name) {
+  size_t i = 0;
+  while (i < name.size()) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x80) {
+      if (!std::isspace(c)) return false;
+      ++i;
+      continue;
+    }
+    // Decodes one UTF-8 sequence; anything malformed is not white space.
+    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
+    if (extra < 0 || i + size_t(extra) >= name.size()) return false;
+    uint32_t cp = c & (0x3f >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char cc = static_cast<unsigned char>(name[i + size_t(k)]);
+      if ((cc & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3f);
+    }
+    bool space = cp == 0x85 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 ||
+                 cp == 0x2029 || cp == 0x202f || cp == 0x205f || cp == 0x3000;
+    if (!space) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
+bool IsSceneName(std::string_view name) {
+  if (IsBlankName(name)) return false;
+  if (name.find_first_of("/\\") != std::string_view::npos) return false;
+  return IsSafeContentPath(name);
+}
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+constexpr std::string_view kSceneFolder = "scenes/";
+constexpr std::string_view kSceneSuffix = ".json";
+
+}  // namespace
+
+std::optional<std::string> FindSceneFile(ContentSource& source, std::string_view name) {
+  if (!IsSceneName(name)) return std::nullopt;
+  std::string exact = std::string(kSceneFolder) + std::string(name) + std::string(kSceneSuffix);
+  if (source.Exists(exact)) return exact;
+  std::string wanted = Lower(exact);
+  for (const std::string& file : source.List("scenes", kSceneSuffix)) {
+    // Only files directly in the scene folder are scenes.
+    if (file.find('/', kSceneFolder.size()) != std::string::npos) continue;
+    if (Lower(file) == wanted) return file;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<SceneLoad> LoadSceneAsync(World& world, std::string_view name) {
+  if (!IsSceneName(name)) {
+    LogError("scene load refused: '" + std::string(name) + "' is not a scene name");
+    return nullptr;
+  }
+  ContentSource* source = world.Static<Assets>().source();
+  if (!source) {
+    LogError("scene load refused: no content is set for '" + std::string(name) + "'");
+    return nullptr;
+  }
+  std::optional<std::string> file = FindSceneFile(*source, name);
+  if (!file) {
+    LogError("scene load refused: the build has no scene '" + std::string(name) + "' in " + source->Describe());
+    return nullptr;
+  }
+  auto load = std::make_shared<SceneLoad>(std::string(name), *file);
+  StartOperation(world, load);
+  return load;
+}
+
+// SceneLoad
+
+Scene* SceneLoad::scene() const {
+  if (!world_ || sceneHandle_ < 0) return nullptr;
+  for (Scene* s : world_->loadedScenes())
+    if (s->handle() == sceneHandle_) return s;
+  return nullptr;
+}
+
+void SceneLoad::Fail(std::string message) {
+  LogError("scene load of '" + name_ + "' failed: " + message);
+  failed_ = true;
+  Finish();
+}
+
+bool SceneLoad::Advance(World& world) {
+  world_ = &world;
+  switch (stage_) {
+    case Stage::Read: {
+      ContentSource* source = world.Static<Assets>().source();
+      std::optional<std::string> text = source ? source->Read(file_) : std::nullopt;
+      if (!text) {
+        Fail(file_ + " can no longer be read");
+        return true;
+      }
+      text_ = std::move(*text);
+      stage_ = Stage::Parse;
+      progress_ = 0.45f;
+      return false;
+    }
+    case Stage::Parse: {
+      json_ = Json::parse(text_, nullptr, false);
+      text_.clear();
+      if (json_.is_discarded() || !json_.is_object()) {
+        Fail(file_ + ": malformed JSON");
+        return true;
+      }
+      stage_ = Stage::Held;
+      progress_ = 0.9f;
+      return false;
+    }
+    case Stage::Held: {
+      if (!allowSceneActivation) return false;
+      // The loaded scenes go first, so the new scene's creation steps never meet the old objects.
+      std::vector<Scene*> old;
+      for (Scene* s : world.loadedScenes())
+        if (s != &world.keptScene()) old.push_back(s);
+      for (Scene* s : old) world.UnloadScene(*s);
+      std::string sceneName = file_.substr(kSceneFolder.size(), file_.size() - kSceneFolder.size() - kSceneSuffix.size());
+      try {
+        Scene& made = LoadSceneJson(world, sceneName, json_, file_);
+        world.SetActiveScene(made);
+        sceneHandle_ = made.handle();
+      } catch (const ContentError& e) {
+        json_ = Json();
+        Fail(e.what());
+        return true;
+      }
+      json_ = Json();
+      Report("scene", sceneName);
+      Finish();
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,4 @@
+// Makes the scene loader's types known to content by name.
+#pragma once
+
+void RegisterSceneTypes();

@@ -1,0 +1,153 @@
+// Records shaped like the game's saved ones, and a world set up the way the entry scene sets up saving.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/data/archive.h"
+#include "engine/scene/world.h"
+#include "framework/Register.h"
+#include "framework/base/ReflectionUtility.h"
+#include "framework/save/DefaultSaveHelper.h"
+#include "framework/save/SaveComponent.h"
+#include "framework/save/SaveRegister.h"
+#include "framework/save/StashloHelper.h"
+
+namespace savetest_records {
+
+struct NarrativeData {
+  std::string key, type, value;
+  void Reflect(engine::Archive& a) {
+    a("key", key);
+    a("type", type);
+    a("value", value);
+  }
+  bool operator==(const NarrativeData&) const = default;
+};
+
+struct Ending {
+  std::string endingName;
+  bool isGameOverEnding = false;
+  std::string completeTime;
+  void Reflect(engine::Archive& a) {
+    a("endingName", endingName);
+    a("isGameOverEnding", isGameOverEnding);
+    a("completeTime", completeTime);
+  }
+  bool operator==(const Ending&) const = default;
+};
+
+struct Archive {
+  std::string archiveName;
+  int progress = 0;
+  void Reflect(engine::Archive& a) {
+    a("archiveName", archiveName);
+    a("progress", progress);
+  }
+  bool operator==(const Archive&) const = default;
+};
+
+struct GameSetting {
+  float globalVolume = 1.0f;
+  int quality = 0;
+  bool useVibration = true;
+  bool useBackground = false;
+  bool enableAutoPlayStory = true;
+  bool enableTextAnimation = true;
+  void Reflect(engine::Archive& a) {
+    a("globalVolume", globalVolume);
+    a("quality", quality);
+    a("useVibration", useVibration);
+    a("useBackground", useBackground);
+    a("enableAutoPlayStory", enableAutoPlayStory);
+    a("enableTextAnimation", enableTextAnimation);
+  }
+  bool operator==(const GameSetting&) const = default;
+};
+
+struct ItemStackData {
+  std::string itemName;
+  int amount = 0;
+  void Reflect(engine::Archive& a) {
+    a("itemName", itemName);
+    a("amount", amount);
+  }
+  bool operator==(const ItemStackData&) const = default;
+};
+
+struct CharacteristicData {
+  std::string name;
+  int intvalue = 0;
+  float floatvalue = 0;
+  std::string stringvalue;
+  bool boolvalue = false;
+  void Reflect(engine::Archive& a) {
+    a("name", name);
+    a("intvalue", intvalue);
+    a("floatvalue", floatvalue);
+    a("stringvalue", stringvalue);
+    a("boolvalue", boolvalue);
+  }
+  bool operator==(const CharacteristicData&) const = default;
+};
+
+struct MissionConfigData {
+  std::string missionName;
+  bool completed = false;
+  void Reflect(engine::Archive& a) {
+    a("missionName", missionName);
+    a("completed", completed);
+  }
+  bool operator==(const MissionConfigData&) const = default;
+};
+
+struct Progress {
+  std::string progressName, sceneName;
+  int graphId = 0, nodeId = 0;
+  std::vector<ItemStackData> itemStackDataList;
+  std::string narrativeDatasJson;
+  std::vector<CharacteristicData> characteristicDataList;
+  std::vector<MissionConfigData> missionConfigDataList;
+  std::string saveTime;  // the stored date text
+  void Reflect(engine::Archive& a) {
+    a("progressName", progressName);
+    a("sceneName", sceneName);
+    a("graphId", graphId);
+    a("nodeId", nodeId);
+    a("itemStackDataList", itemStackDataList);
+    a("narrativeDatasJson", narrativeDatasJson);
+    a("characteristicDataList", characteristicDataList);
+    a("missionConfigDataList", missionConfigDataList);
+    a("saveTime", saveTime);
+  }
+  bool operator==(const Progress&) const = default;
+};
+
+struct Ability {
+  std::string name;
+  bool unlocked = false;
+  void Reflect(engine::Archive& a) {
+    a("name", name);
+    a("unlocked", unlocked);
+  }
+  bool operator==(const Ability&) const = default;
+};
+
+// What every world of a save test needs: the types (the module lists hold both helpers), the folder.
+inline void BootSaving(const std::filesystem::path& folder) {
+  RegisterFrameworkTypes();
+  SaveComponent::SetSaveFolder(folder);
+}
+
+// A SaveComponent made as the entry scene makes it: the helper index is set before its creation step.
+inline SaveComponent* MakeSaveComponent(engine::World& world, int usedHelperIndex) {
+  engine::Object* o = world.CreateObjectInactive("Save", nullptr, nullptr);
+  auto* save = static_cast<SaveComponent*>(o->AddComponent(SaveComponent::StaticType()));
+  save->usedHelperIndex = usedHelperIndex;
+  world.Activate(*o);
+  return save;
+}
+
+}  // namespace savetest_records

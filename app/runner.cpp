@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -26,8 +27,10 @@
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
 #include "engine/bundle/packs.h"
+#include "engine/bundle/request.h"
 #include "engine/sdk/settings.h"
 #include "framework/save/SaveComponent.h"
+#include "story/narrative/HeadlessStory.h"
 #include "extras/Register.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +119,17 @@ int RunGame(const Options& options) {
       for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
       return engine::TapObject(world, name, &why);
     });
+    script->AddVerb("choose", [](const Script::Line& line, std::string& why) {
+      int n = 0;
+      const std::string& w = line.words.empty() ? std::string() : line.words[0];
+      auto r = std::from_chars(w.data(), w.data() + w.size(), n);
+      if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size()) {
+        why = "choose needs an option number";
+        return false;
+      }
+      return HeadlessStory::Choose(n, why);
+    });
+    script->AddVerb("next", [](const Script::Line&, std::string& why) { return HeadlessStory::Next(why); });
     script->AddVerb("key", [](const Script::Line& line, std::string& why) {
       if (line.words.empty()) {
         why = "key needs a key name";
@@ -175,6 +189,17 @@ int RunGame(const Options& options) {
   }
 
   std::string start = options.scene.empty() ? "GameEntry" : options.scene;
+  // A scene started without the flow still needs its pack, as the scene change would load it.
+  if (start != "GameEntry" && engine::ContentPacks::Get().packed()) {
+    std::string pack = "scenes/";
+    for (char c : start) pack += char(std::tolower(static_cast<unsigned char>(c)));
+    auto request = engine::LoadBundleAsync(pack);
+    world.StepUntil([&] { return request->isDone(); }, 600);
+    if (!request->error().empty()) {
+      std::cerr << "error: " << request->error() << "\n";
+      return 1;
+    }
+  }
   try {
     engine::LoadSceneFile(world, start);
   } catch (const engine::ContentError& e) {

@@ -2,6 +2,7 @@
 
 #include "engine/data/asset.h"
 #include "engine/scene/object.h"
+#include "engine/textanim/register.h"
 #include "engine/ui/register.h"
 #include "engine/ui/sprite.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
   Types::Register<Template>();
   Types::Register<TextAsset>();
   RegisterUiTypes();
+  RegisterTextAnimTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
 }
 

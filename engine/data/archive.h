@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/datetime.h"
 #include "engine/core/ref.h"
 #include "engine/core/type.h"
 
@@ -190,6 +191,17 @@ struct Codec<glm::quat> {
   static Json Write(Archive&, const glm::quat& q) {
     return Json::array({FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)});
   }
+};
+
+// Dates as the stored text "MM/dd/yyyy HH:mm:ss".
+template <>
+struct Codec<DateTime> {
+  static void Read(Archive& a, const Json& j, DateTime& v, std::string_view f) {
+    auto d = j.is_string() ? DateTime::Parse(j.get<std::string>()) : std::nullopt;
+    if (!d) a.Fail(f, "expected a date \"MM/dd/yyyy HH:mm:ss\"");
+    v = *d;
+  }
+  static Json Write(Archive&, const DateTime& v) { return v.Format(); }
 };
 
 template <class T>

@@ -32,10 +32,12 @@ struct Point {
   std::string label;
   float weight = 0.5f;
   std::vector<int> marks;
+  DateTime when{2026, 12, 27, 9, 5, 0};
   void Reflect(Archive& a) {
     a("label", label);
     a("weight", weight);
     a("marks", marks);
+    a("when", when);
   }
 };
 
@@ -193,13 +195,15 @@ TEST_F(DataTest, AssetCopyResetsRunTimeStateAndRecordsRoundTrip) {
   EXPECT_EQ(copy->switched, 0);
 
   Point p{"a\"b", 0.1f, {1, 2}};
-  EXPECT_EQ(ToJsonText(p), R"({"label":"a\"b","weight":0.1,"marks":[1,2]})");
+  EXPECT_EQ(ToJsonText(p), R"({"label":"a\"b","weight":0.1,"marks":[1,2],"when":"12/27/2026 09:05:00"})");
   Point back = FromJsonText<Point>(R"({"marks":[3]})");
   EXPECT_EQ(back.label, "");
   EXPECT_FLOAT_EQ(back.weight, 0.5f);
   EXPECT_EQ(back.marks, std::vector<int>{3});
   EXPECT_THROW(FromJsonText<Point>("{oops"), ContentError);
   EXPECT_THROW(FromJsonText<Point>(R"({"weight":"heavy"})"), ContentError);
+  EXPECT_THROW(FromJsonText<Point>(R"({"when":"2026-12-27"})"), ContentError);
+  EXPECT_EQ(FromJsonText<Point>(R"({"when":"02/29/2024 23:59:59"})").when, (DateTime{2024, 2, 29, 23, 59, 59}));
 }
 
 TEST_F(DataTest, AssetLoadsAreQuietFailuresWithALogLine) {

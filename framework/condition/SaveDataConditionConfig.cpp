@@ -1,0 +1,40 @@
+#include "framework/condition/SaveDataConditionConfig.h"
+
+#include "framework/base/GameEntry.h"
+#include "framework/save/SaveComponent.h"
+
+bool SaveDataCondition::GetResult(const std::string& key) const {
+  if (IsBlankKey(key)) return false;
+  SaveComponent* save = GameEntry::Save();
+  if (!save) return false;
+  switch (dataValueType) {
+    case DataValueType::Int: return Relate(save->Load<int>(key), intValue, relationalType);
+    case DataValueType::Float: return Relate(save->Load<float>(key), floatValue, relationalType);
+    case DataValueType::Bool: return Relate(int(save->Load<bool>(key)), int(boolValue), relationalType);
+    case DataValueType::String:
+      return RelateText(std::optional<std::string>(save->Load<std::string>(key)), stringValue, relationalType);
+  }
+  return false;
+}
+
+void SaveDataCondition::Reflect(engine::Archive& a) {
+  a("keyName", keyName);
+  a("conditionType", conditionType);
+  a("dataValueType", dataValueType);
+  a("relationalType", relationalType);
+  a("intValue", intValue);
+  a("floatValue", floatValue);
+  a("boolValue", boolValue);
+  a("stringValue", stringValue);
+}
+
+bool SaveDataConditionConfig::Result() {
+  return ChainResult(
+      savedataConditions, [](const SaveDataCondition& c) { return c.ConditionType(); },
+      [](const SaveDataCondition& c) { return c.GetResult(); });
+}
+
+void SaveDataConditionConfig::Reflect(engine::Archive& a) {
+  ConditionConfig::Reflect(a);
+  a("savedataConditions", savedataConditions);
+}

@@ -1,0 +1,4 @@
+// Makes the orientation layouts known to content by name.
+#pragma once
+
+void RegisterLayoutTypes();

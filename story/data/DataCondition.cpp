@@ -1,0 +1,39 @@
+#include "story/data/DataCondition.h"
+
+#include "story/data/NarrativeData.h"
+#include "story/narrative/NarrativeManager.h"
+
+bool DataCondition::GetResult(const std::string& key) const {
+  if (IsBlankKey(key)) return false;
+  NarrativeDataBase* store = NarrativeManager::Instance()->DataBase();
+  if (!store) return false;
+  switch (dataValueType) {
+    case DataValueType::Int: return Relate(store->GetData<int>(key), intValue, relationalType);
+    case DataValueType::Float: return Relate(store->GetData<float>(key), floatValue, relationalType);
+    case DataValueType::Bool: return Relate(int(store->GetData<bool>(key)), int(boolValue), relationalType);
+    case DataValueType::String: return RelateText(store->GetText(key), stringValue, relationalType);
+  }
+  return false;
+}
+
+void DataCondition::Reflect(engine::Archive& a) {
+  a("keyName", keyName);
+  a("conditionType", conditionType);
+  a("dataValueType", dataValueType);
+  a("relationalType", relationalType);
+  a("intValue", intValue);
+  a("floatValue", floatValue);
+  a("boolValue", boolValue);
+  a("stringValue", stringValue);
+}
+
+bool DataConditionConfig::Result() {
+  return ChainResult(
+      dataConditions, [](const DataCondition& c) { return c.ConditionType(); },
+      [](const DataCondition& c) { return c.GetResult(); });
+}
+
+void DataConditionConfig::Reflect(engine::Archive& a) {
+  ConditionConfig::Reflect(a);
+  a("dataConditions", dataConditions);
+}

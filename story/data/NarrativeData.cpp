@@ -1,0 +1,179 @@
+#include "story/data/NarrativeData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "framework/save/JsonUtil.h"
+
+std::string NarrativeValueText(int value) { return std::to_string(value); }
+
+std::string NarrativeValueText(float value) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string NarrativeValueText(bool value) { return value ? "True" : "False"; }
+
+NarrativeData NarrativeData::Create(std::string key, int value) {
+  return {std::move(key), "Int32", NarrativeValueText(value)};
+}
+NarrativeData NarrativeData::Create(std::string key, float value) {
+  return {std::move(key), "Single", NarrativeValueText(value)};
+}
+NarrativeData NarrativeData::Create(std::string key, bool value) {
+  return {std::move(key), "Boolean", NarrativeValueText(value)};
+}
+NarrativeData NarrativeData::Create(std::string key, std::string value) {
+  return {std::move(key), "String", std::move(value)};
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+void Unreadable(std::string_view key, const std::string& text, const char* kind, const char* fallback) {
+  engine::LogWarning("story variable '" + std::string(key) + "' holds '" + text + "', which does not read as " +
+                     kind + "; " + fallback + " is used");
+}
+
+}  // namespace
+
+const NarrativeData* NarrativeDataBase::Find(std::string_view key) const {
+  for (const NarrativeData& d : datas)
+    if (d.key == key) return &d;
+  return nullptr;
+}
+
+template <>
+int NarrativeDataBase::GetData<int>(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  if (!d) return 0;
+  std::string_view s = Trim(d->value);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+    Unreadable(key, d->value, "a whole number", "0");
+    return 0;
+  }
+  return v;
+}
+
+template <>
+float NarrativeDataBase::GetData<float>(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  if (!d) return 0.0f;
+  std::string_view s = Trim(d->value);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  float v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+    Unreadable(key, d->value, "a number", "0");
+    return 0.0f;
+  }
+  return v;
+}
+
+template <>
+bool NarrativeDataBase::GetData<bool>(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  if (!d) return false;
+  std::string s(Trim(d->value));
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (s == "true") return true;
+  if (s != "false") Unreadable(key, d->value, "True or False", "False");
+  return false;
+}
+
+template <>
+std::string NarrativeDataBase::GetData<std::string>(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  return d ? d->value : std::string();
+}
+
+std::optional<std::string> NarrativeDataBase::GetText(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  return d ? std::optional<std::string>(d->value) : std::nullopt;
+}
+
+const std::string* NarrativeDataBase::GetValue(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  return d ? &d->value : nullptr;
+}
+
+const std::string* NarrativeDataBase::GetTypeName(std::string_view key) const {
+  const NarrativeData* d = Find(key);
+  return d ? &d->type : nullptr;
+}
+
+bool NarrativeDataBase::HasValue(std::string_view key) const { return Find(key) != nullptr; }
+
+void NarrativeDataBase::Write(const std::string& key, const char* typeName, std::string text) {
+  bool found = false;
+  for (NarrativeData& d : datas)
+    if (d.key == key) {
+      d.value = std::move(text);
+      found = true;
+      break;
+    }
+  if (!found) datas.push_back({key, typeName, std::move(text)});
+  if (!OndatasChanged.empty()) OndatasChanged(ToJson());
+}
+
+void NarrativeDataBase::SetData(const std::string& key, int value) { Write(key, "Int32", NarrativeValueText(value)); }
+void NarrativeDataBase::SetData(const std::string& key, float value) {
+  Write(key, "Single", NarrativeValueText(value));
+}
+void NarrativeDataBase::SetData(const std::string& key, bool value) {
+  Write(key, "Boolean", NarrativeValueText(value));
+}
+void NarrativeDataBase::SetData(const std::string& key, const std::string& value) { Write(key, "String", value); }
+
+void NarrativeDataBase::Changed() {
+  if (!OndatasChanged.empty()) OndatasChanged(ToJson());
+  OnDataCleared();
+}
+
+void NarrativeDataBase::ClearData(std::string_view key) {
+  std::erase_if(datas, [&](const NarrativeData& d) { return d.key == key; });
+  Changed();
+}
+
+void NarrativeDataBase::ClearAllData() {
+  datas.clear();
+  Changed();
+}
+
+void NarrativeDataBase::InitData(std::string_view dataJson) {
+  if (Trim(dataJson).empty()) return;
+  try {
+    std::optional<std::vector<NarrativeData>> list = JsonUtil::FromJson<std::vector<NarrativeData>>(Trim(dataJson));
+    if (!list) return;  // the text "null" holds no list
+    datas = std::move(*list);
+  } catch (const engine::ContentError& e) {
+    // A damaged slot text must not cost the variables the game already has.
+    engine::LogWarning(std::string("story variables: the saved list does not read (") + e.what() +
+                       "); the variables are kept as they were");
+  }
+}
+
+void NarrativeDataBase::InitData(const std::vector<NarrativeData>* list) {
+  if (list) datas = *list;
+}
+
+std::string NarrativeDataBase::ToJson() const {
+  try {
+    return JsonUtil::ToJson(datas);
+  } catch (const engine::ContentError& e) {
+    engine::LogWarning(std::string("story variables: ") + e.what());
+    return "[]";
+  }
+}

@@ -1,0 +1,278 @@
+#include "story/graph/VisualGraph.h"
+
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/core/guid.h"
+
+int StableId(std::string_view text) {
+  uint32_t h = 2166136261u;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return std::bit_cast<int32_t>(h);
+}
+
+// ---- ports
+
+VisualGraphPortConnection* VisualGraphPort::FindConnectionByNodeGuid(std::string_view nodeGuid) {
+  for (auto& c : Connections)
+    if (c.node_guid == nodeGuid) return &c;
+  return nullptr;
+}
+
+VisualGraphPortConnection* VisualGraphPort::FindConnectionByPortGuid(std::string_view portGuid) {
+  for (auto& c : Connections)
+    if (c.port_guid == portGuid) return &c;
+  return nullptr;
+}
+
+void VisualGraphPort::RemoveConnectionByPortGuid(std::string_view portGuid) {
+  for (auto it = Connections.begin(); it != Connections.end(); ++it)
+    if (it->port_guid == portGuid) {
+      Connections.erase(it);
+      return;
+    }
+}
+
+void VisualGraphPort::ClearConnections() {
+  std::vector<VisualGraphPortConnection> old = std::move(Connections);
+  Connections.clear();
+  for (auto& c : old)
+    if (VisualGraphPort* other = c.port.get(); other && other != this) other->RemoveConnectionByPortGuid(guid);
+}
+
+void VisualGraphPort::Reflect(engine::Archive& a) {
+  a("Name", Name);
+  a("Direction", Direction);
+  a("CanBeRemoved", CanBeRemoved);
+  a("guid", guid);
+  a("Connections", Connections);
+}
+
+// ---- nodes
+
+NodeAttributes VisualGraphNode::Attributes() const {
+  NodeAttributes attributes;
+  attributes.portAggregate = {PortAggregate::Single, PortAggregate::Multiple};
+  attributes.portCapacity = {Capacity::Multi, Capacity::Single};
+  return attributes;
+}
+
+VisualGraphPort* VisualGraphNode::AddPort(std::string name, PortDirection direction) {
+  NodeAttributes attributes = Attributes();
+  const engine::TypeInfo* type = attributes.defaultPortType && attributes.defaultPortType->type
+                                     ? attributes.defaultPortType->type
+                                     : &VisualGraphPort::StaticType();
+  std::unique_ptr<engine::Entity> made = type->create ? type->create() : nullptr;
+  if (!engine::Cast<VisualGraphPort>(made.get())) made = std::make_unique<VisualGraphPort>();
+  std::unique_ptr<VisualGraphPort> port(static_cast<VisualGraphPort*>(made.release()));
+  port->Name = std::move(name);
+  port->guid = engine::NewGuid();
+  port->Direction = direction;
+  Ports.push_back(std::move(port));
+  return Ports.back().get();
+}
+
+VisualGraphPort* VisualGraphNode::FindPortByGuid(std::string_view guid) const {
+  for (auto& p : Ports)
+    if (p && p->guid == guid) return p.get();
+  return nullptr;
+}
+
+VisualGraphPort* VisualGraphNode::FindPortByName(std::string_view name) const {
+  for (auto& p : Ports)
+    if (p && p->Name == name) return p.get();
+  return nullptr;
+}
+
+void VisualGraphNode::ClearConnections() {
+  for (auto& p : Ports)
+    if (p) p->ClearConnections();
+}
+
+int VisualGraphNode::NodeId() const { return StableId(internal_guid); }
+
+void VisualGraphNode::Reflect(engine::Archive& a) {
+  if (!a.reading()) {
+    a("Ports", Ports);
+  } else if (auto it = a.input()->find("Ports"); it != a.input()->end()) {
+    // A port without "type" is of the node kind's default port class.
+    const engine::Json& list = *it;
+    if (!list.is_array()) a.Fail("Ports", "expected a list");
+    NodeAttributes attributes = Attributes();
+    const engine::TypeInfo* fallback = attributes.defaultPortType && attributes.defaultPortType->type
+                                           ? attributes.defaultPortType->type
+                                           : &VisualGraphPort::StaticType();
+    std::vector<std::unique_ptr<VisualGraphPort>> ports;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const engine::Json& pj = list[i];
+      std::string field = "Ports[" + std::to_string(i) + "]";
+      if (pj.is_null()) {
+        ports.push_back(nullptr);
+        continue;
+      }
+      if (!pj.is_object()) a.Fail(field, "expected a port");
+      const engine::TypeInfo* type = fallback;
+      if (pj.contains("type")) {
+        if (!pj["type"].is_string()) a.Fail(field, "\"type\" must name a port class");
+        type = engine::Types::Find(pj["type"].get<std::string>());
+        if (!type) a.Fail(field, "unknown type '" + pj["type"].get<std::string>() + "'");
+      }
+      if (!type->IsA(VisualGraphPort::StaticType())) a.Fail(field, "'" + type->name + "' is not a VisualGraphPort");
+      if (!type->create) a.Fail(field, "'" + type->name + "' cannot be made (abstract)");
+      std::unique_ptr<engine::Entity> made = type->create();
+      engine::Archive nested = a.Nested(pj, field);
+      made->Reflect(nested);
+      ports.emplace_back(static_cast<VisualGraphPort*>(made.release()));
+    }
+    Ports = std::move(ports);
+  }
+  a("internal_guid", internal_guid);
+  if (a.reading() && internal_guid.empty()) {
+    internal_guid = engine::NewGuid();
+    engine::LogWarning(a.where() + ": a " + Type().name + " without internal_guid was given " + internal_guid +
+                       "; its save identity and option flags change every run");
+  }
+}
+
+NodeAttributes VisualGraphStartNode::Attributes() const {
+  NodeAttributes attributes = VisualGraphNode::Attributes();
+  attributes.portAggregate = {PortAggregate::None, PortAggregate::Single};
+  attributes.nodeName = NodeNameAttribute{"Start"};
+  return attributes;
+}
+
+// ---- graphs
+
+GraphAttributes VisualGraph::Attributes() const {
+  GraphAttributes attributes;
+  attributes.graphOrientation = {Orientation::Horizontal};
+  return attributes;
+}
+
+VisualGraphNode* VisualGraph::FindNodeByGuid(std::string_view guid) const {
+  for (auto& n : Nodes)
+    if (n && n->internal_guid == guid) return n.get();
+  return nullptr;
+}
+
+VisualGraphNode* VisualGraph::FindNodeById(int nodeId) const {
+  for (auto& n : Nodes)
+    if (n && n->NodeId() == nodeId) return n.get();
+  return nullptr;
+}
+
+void VisualGraph::InitializeGraph() {
+  // Guid lookups through one index: the first node with a guid wins, as a search of Nodes would find it.
+  std::unordered_map<std::string_view, VisualGraphNode*> byGuid;
+  byGuid.reserve(Nodes.size());
+  for (auto& n : Nodes)
+    if (n) byGuid.emplace(n->internal_guid, n.get());
+
+  for (auto& n : Nodes) {
+    if (!n) continue;
+    n->graph = this;
+    for (auto& p : n->Ports) {
+      if (!p) continue;
+      for (auto& c : p->Connections) {
+        if (c.initialized || c.node_guid.empty()) continue;
+        auto found = byGuid.find(c.node_guid);
+        if (found == byGuid.end()) {
+          engine::LogWarning(name + ": port '" + p->Name + "' of node " + n->internal_guid + " names node " +
+                             c.node_guid + ", which the graph does not hold; the connection stays unlinked");
+          continue;
+        }
+        VisualGraphNode* m = found->second;
+        VisualGraphPort* q = m->FindPortByGuid(c.port_guid);
+        if (!q) {
+          engine::LogWarning(name + ": port '" + p->Name + "' of node " + n->internal_guid + " names port " +
+                             c.port_guid + ", which node " + m->internal_guid +
+                             " does not have; the connection stays unlinked");
+          continue;
+        }
+        VisualGraphPortConnection* back = q->FindConnectionByNodeGuid(n->internal_guid);
+        if (!back) {
+          engine::LogWarning(name + ": the connection from port '" + p->Name + "' of node " + n->internal_guid +
+                             " to port '" + q->Name + "' of node " + m->internal_guid +
+                             " is stored on one end only; it stays unlinked");
+          continue;
+        }
+        back->Node = n.get();
+        back->port = p.get();
+        back->initialized = true;
+        c.Node = m;
+        c.port = q;
+        c.initialized = true;
+      }
+    }
+  }
+}
+
+std::unique_ptr<VisualGraph> VisualGraph::CopyGraph() const {
+  std::unique_ptr<VisualGraph> copy = engine::Assets::Get().Clone(*this);
+  copy->sourcePath_ = sourcePath();
+  for (size_t i = 0; i < Nodes.size() && i < copy->Nodes.size(); ++i) {
+    if (!Nodes[i] || !copy->Nodes[i]) continue;
+    copy->Nodes[i]->CloneGuid(Nodes[i]->internal_guid);
+    copy->Nodes[i]->graph = copy.get();
+  }
+  VisualGraphNode* start = StartingNode.get();
+  copy->StartingNode = start ? copy->FindNodeByGuid(start->internal_guid) : nullptr;
+  return copy;
+}
+
+std::unique_ptr<VisualGraph> VisualGraph::Clone() const {
+  std::unique_ptr<VisualGraph> copy = CopyGraph();
+  copy->InitializeGraph();
+  return copy;
+}
+
+VisualGraphNode* VisualGraph::AddNode(const engine::TypeInfo& type) {
+  std::unique_ptr<engine::Entity> made = type.create ? type.create() : nullptr;
+  if (!engine::Cast<VisualGraphNode>(made.get())) {
+    engine::LogWarning(name + ": '" + type.name + "' is not a node kind that can be made");
+    return nullptr;
+  }
+  std::unique_ptr<VisualGraphNode> node(static_cast<VisualGraphNode*>(made.release()));
+  node->internal_guid = engine::NewGuid();
+  node->graph = this;
+  node->Init();
+  Nodes.push_back(std::move(node));
+  VisualGraphNode* added = Nodes.back().get();
+  NodePortAggregateAttribute aggregate = added->Attributes().portAggregate;
+  if (aggregate.InputPortAggregate != PortAggregate::None)
+    added->AddPort("Input", PortDirection::Input)->CanBeRemoved = false;
+  if (aggregate.OutputPortAggregate == PortAggregate::Single)
+    added->AddPort("Exit", PortDirection::Output)->CanBeRemoved = false;
+  return added;
+}
+
+void VisualGraph::RemoveNode(VisualGraphNode* node) {
+  if (!node) return;
+  node->ClearConnections();
+  for (auto it = Nodes.begin(); it != Nodes.end(); ++it)
+    if (it->get() == node) {
+      Nodes.erase(it);
+      return;
+    }
+}
+
+void VisualGraph::Reflect(engine::Archive& a) {
+  Asset::Reflect(a);
+  std::string start;
+  if (!a.reading() && StartingNode) start = StartingNode->internal_guid;
+  a("StartingNode", start);
+  a("Nodes", Nodes);
+  a("Groups", Groups);
+  a("BlackboardProperties", BlackboardProperties);
+  if (a.reading()) {
+    for (auto& n : Nodes)
+      if (n) n->graph = this;
+    StartingNode = start.empty() ? nullptr : FindNodeByGuid(start);
+    if (!start.empty() && !StartingNode)
+      engine::LogWarning(a.where() + ": StartingNode " + start + " names no node of the graph");
+  }
+}

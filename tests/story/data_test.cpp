@@ -1,0 +1,297 @@
+// Story variables, the event configurations that change them or saved keys, and data conditions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "story/data/DataCondition.h"
+#include "story_test_util.h"
+
+namespace {
+
+using namespace storytest;
+using engine::LogCapture;
+
+struct StoryDataTest : StoryTest {
+  NarrativeDataBase* store = nullptr;
+  void SetUp() override { store = Player()->DataBase(); }
+};
+
+TEST_F(StoryDataTest, AVariableKeepsTheTypeOfItsFirstValue) {
+  store->SetData("n", 1);
+  store->SetData("f", 1.5f);
+  store->SetData("b", true);
+  store->SetData("s", "字");
+  store->SetData("n", 2.25f);  // a later float keeps "Int32", with the float's text
+  EXPECT_EQ(store->Datas(), (std::vector<NarrativeData>{{"n", "Int32", "2.25"},
+                                                        {"f", "Single", "1.5"},
+                                                        {"b", "Boolean", "True"},
+                                                        {"s", "String", "字"}}));
+  EXPECT_EQ(store->GetData<float>("f"), 1.5f);
+  EXPECT_TRUE(store->GetData<bool>("b"));
+  EXPECT_EQ(store->GetData<std::string>("s"), "字");
+  EXPECT_EQ(NarrativeData::Create("k", 0.1f).value, "0.1");
+  EXPECT_EQ(NarrativeData::Create("k", -7).type, "Int32");
+}
+
+TEST_F(StoryDataTest, MissingVariablesReadAsDefaultsAndUnreadableOnesWarn) {
+  EXPECT_EQ(store->GetData<int>("none"), 0);
+  EXPECT_EQ(store->GetData<float>("none"), 0.0f);
+  EXPECT_FALSE(store->GetData<bool>("none"));
+  EXPECT_EQ(store->GetData<std::string>("none"), "");
+  EXPECT_EQ(store->GetValue("none"), nullptr);
+  EXPECT_EQ(store->GetTypeName("none"), nullptr);
+  EXPECT_FALSE(store->HasValue("none"));
+
+  store->SetData("n", 1);
+  store->SetData("n", 2.5f);
+  store->SetData("word", "abc");
+  store->SetData("flag", " true ");
+  LogCapture logs;
+  EXPECT_EQ(store->GetData<int>("n"), 0);  // "2.5" is not a whole number
+  EXPECT_TRUE(logs.Contains("story variable 'n' holds '2.5', which does not read as a whole number"));
+  EXPECT_EQ(store->GetData<float>("n"), 2.5f);
+  EXPECT_EQ(store->GetData<float>("word"), 0.0f);
+  EXPECT_FALSE(store->GetData<bool>("word"));
+  EXPECT_TRUE(store->GetData<bool>("flag"));
+  EXPECT_EQ(logs.lines().size(), 3u);
+}
+
+TEST_F(StoryDataTest, ChangesAreAnnouncedAsTheSavedFormAndClearsAnnounceBoth) {
+  std::vector<std::string> changed;
+  int cleared = 0;
+  store->OndatasChanged.Add([&](const std::string& json) { changed.push_back(json); });
+  store->OnDataCleared.Add([&] { ++cleared; });
+  store->SetData("a", 1);
+  store->SetData("b", "x\"y");
+  EXPECT_EQ(changed.back(), R"([{"key":"a","type":"Int32","value":"1"},{"key":"b","type":"String","value":"x\"y"}])");
+  store->datas.push_back({"a", "Int32", "9"});  // a restored list may repeat a key
+  store->ClearData("a");
+  EXPECT_EQ(changed.back(), R"([{"key":"b","type":"String","value":"x\"y"}])");
+  store->ClearAllData();
+  EXPECT_EQ(changed.back(), "[]");
+  EXPECT_EQ(cleared, 2);
+  EXPECT_EQ(changed.size(), 4u);
+}
+
+TEST_F(StoryDataTest, SlotTextRestoresTheListAndBadTextLeavesItAlone) {
+  store->SetData("kept", 3);
+  std::vector<NarrativeData> before = store->Datas();
+  LogCapture logs;
+  for (const char* bad : {"", "  \n", "{\"key\":1}", "[{\"key\":", "not json"}) {
+    SCOPED_TRACE(bad);
+    store->InitData(std::string_view(bad));
+    EXPECT_EQ(store->Datas(), before);
+  }
+  EXPECT_EQ(logs.Count("the saved list does not read"), 3);
+  int events = 0;
+  store->OndatasChanged.Add([&](const std::string&) { ++events; });
+  store->InitData(std::string_view(R"([{"key":"x","type":"Int32","value":"5"},{"key":"x","type":"String","value":"dup"}])"));
+  EXPECT_EQ(store->GetData<int>("x"), 5);  // the first entry of a key answers
+  EXPECT_EQ(store->Datas().size(), 2u);
+  EXPECT_EQ(events, 0);
+  std::string saved = store->ToJson();
+  store->InitData(static_cast<const std::vector<NarrativeData>*>(nullptr));
+  EXPECT_EQ(store->Datas().size(), 2u);
+  std::vector<NarrativeData> list{{"y", "Boolean", "False"}};
+  store->InitData(&list);
+  EXPECT_EQ(store->Datas(), list);
+  store->InitData(std::string_view(saved));
+  EXPECT_EQ(store->ToJson(), saved);
+}
+
+// One event configuration changing one variable.
+struct EventRow {
+  const char* what;
+  const char* event;  // the SetDataEvent's members
+  const char* before;  // the variable's value before (nullptr: missing), written with its kind
+  const char* value;   // the text afterwards
+  const char* type;
+};
+
+TEST_F(StoryDataTest, CoverAddAndLessByKind) {
+  const EventRow rows[] = {
+      {"add 1 to a missing int", R"("actionType":1,"valueType":0,"intValue":1)", nullptr, "1", "Int32"},
+      {"cover an int", R"("actionType":0,"valueType":0,"intValue":7)", "i:3", "7", "Int32"},
+      {"less from an int", R"("actionType":2,"valueType":0,"intValue":5)", "i:3", "-2", "Int32"},
+      {"ints wrap around", R"("actionType":1,"valueType":0,"intValue":1)", "i:2147483647", "-2147483648", "Int32"},
+      {"add a float", R"("actionType":1,"valueType":1,"floatValue":0.5)", "f:1.25", "1.75", "Single"},
+      {"less a float from a missing one", R"("actionType":2,"valueType":1,"floatValue":0.5)", nullptr, "-0.5", "Single"},
+      {"a float event on an int variable", R"("actionType":1,"valueType":1,"floatValue":0.5)", "i:1", "1.5", "Int32"},
+      {"false add true", R"("actionType":1,"valueType":2,"boolValue":true)", "b:0", "True", "Boolean"},
+      {"true add false", R"("actionType":1,"valueType":2,"boolValue":false)", "b:1", "True", "Boolean"},
+      {"true less true", R"("actionType":2,"valueType":2,"boolValue":true)", "b:1", "False", "Boolean"},
+      {"true less false", R"("actionType":2,"valueType":2,"boolValue":false)", "b:1", "True", "Boolean"},
+      {"false less anything", R"("actionType":2,"valueType":2,"boolValue":true)", "b:0", "False", "Boolean"},
+      {"append text", R"("actionType":1,"valueType":3,"stringValue":"乙")", "s:甲", "甲乙", "String"},
+      {"append to a missing text", R"("actionType":1,"valueType":3,"stringValue":"乙")", nullptr, "乙", "String"},
+      {"remove every occurrence", R"("actionType":2,"valueType":3,"stringValue":"ab")", "s:abcabab", "c", "String"},
+      {"remove nothing for empty", R"("actionType":2,"valueType":3,"stringValue":"")", "s:abc", "abc", "String"},
+      {"unknown action", R"("actionType":9,"valueType":0,"intValue":1)", "i:4", "4", "Int32"},
+      {"unknown kind", R"("actionType":0,"valueType":9,"intValue":1)", "i:4", "4", "Int32"},
+  };
+  int i = 0;
+  for (const EventRow& r : rows) {
+    SCOPED_TRACE(r.what);
+    store->ClearAllData();
+    if (r.before) {
+      std::string b = r.before;
+      std::string v = b.substr(2);
+      switch (b[0]) {
+        case 'i': store->SetData("v", std::stoi(v)); break;
+        case 'f': store->SetData("v", std::stof(v)); break;
+        case 'b': store->SetData("v", v == "1"); break;
+        default: store->SetData("v", v);
+      }
+    }
+    auto* config = Make<SetDataEventConfig>("ev/" + std::to_string(i++),
+                                            std::string(R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v",)") +
+                                                r.event + "}]}");
+    ASSERT_NE(config, nullptr);
+    config->Trigger();
+    ASSERT_NE(store->GetValue("v"), nullptr);
+    EXPECT_EQ(*store->GetValue("v"), r.value);
+    EXPECT_EQ(*store->GetTypeName("v"), r.type);
+  }
+}
+
+TEST_F(StoryDataTest, EventsNeedAKeyAndAStoreAndTheKindsRunOnlyTheirOwnLists) {
+  rec();
+  auto* config = Make<SetDataEventConfig>("ev/mixed", R"({"type":"SetDataEventConfig",
+      "events":[{"nodeEvent":[{"target":"t/rec","method":"Record","args":["inherited"]}]}],
+      "setDataEvents":[{"keyName":"  ","actionType":0,"valueType":0,"intValue":1},
+                       {"keyName":"　","actionType":0,"valueType":0,"intValue":1},
+                       {"keyName":"ok","actionType":0,"valueType":0,"intValue":1}]})");
+  ASSERT_NE(config, nullptr);
+  config->Trigger();
+  EXPECT_EQ(store->Datas().size(), 1u);
+  EXPECT_TRUE(rec()->log.empty());
+
+  engine::World bare;  // a scene whose player has no store
+  RegisterTestTypes();
+  engine::Assets::Get().SetSource(source);
+  auto* again = engine::Assets::Get().Load<SetDataEventConfig>("ev/mixed");
+  again->Trigger();
+  EXPECT_EQ(NarrativeManager::Instance()->DataBase(), nullptr);
+}
+
+TEST_F(StoryDataTest, EventConfigurationRunsTheActionsWhoseConditionHoldsInOrder) {
+  rec();
+  MakeGate("open", true);
+  MakeGate("shut", false);
+  auto* config = Make<EventConfig>("ev/gated", R"({"type":"EventConfig","events":[
+      {"conditionConfig":"g/open","nodeEvent":[{"target":"t/rec","method":"Record","args":["1"]},
+                                               {"target":"t/rec","method":"Record","args":["2"]}]},
+      {"conditionConfig":"g/shut","nodeEvent":[{"target":"t/rec","method":"Record","args":["hidden"]}]},
+      {"nodeEvent":[{"target":"t/rec","method":"Record","args":["3"]}]}]})");
+  ASSERT_NE(config, nullptr);
+  config->Trigger();
+  EXPECT_EQ(rec()->log, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// One comparison of a story variable.
+struct ConditionRow {
+  const char* what;
+  const char* links;
+  bool expected;
+};
+
+TEST_F(StoryDataTest, DataConditionsCompareTheStoredValueOnTheLeft) {
+  store->SetData("i", 3);
+  store->SetData("f", 0.1f);
+  store->SetData("b", true);
+  store->SetData("s", "b");
+  store->SetData("empty", "");
+  const ConditionRow rows[] = {
+      {"missing int Greater 3 is 0 > 3", R"({"keyName":"none","relationalType":1,"intValue":3})", false},
+      {"missing int Less 3", R"({"keyName":"none","relationalType":3,"intValue":3})", true},
+      {"int Equal", R"({"keyName":"i","relationalType":0,"intValue":3})", true},
+      {"int GreaterEqual", R"({"keyName":"i","relationalType":2,"intValue":4})", false},
+      {"int LessEqual", R"({"keyName":"i","relationalType":4,"intValue":3})", true},
+      {"int NotEqual", R"({"keyName":"i","relationalType":5,"intValue":3})", false},
+      {"float exactly", R"({"keyName":"f","dataValueType":1,"relationalType":0,"floatValue":0.1})", true},
+      {"bool as 0 and 1", R"({"keyName":"b","dataValueType":2,"relationalType":1,"boolValue":false})", true},
+      {"text ordinally", R"({"keyName":"s","dataValueType":3,"relationalType":1,"stringValue":"a"})", true},
+      {"text Less", R"({"keyName":"s","dataValueType":3,"relationalType":3,"stringValue":"ba"})", true},
+      {"an empty text equals empty", R"({"keyName":"empty","dataValueType":3,"relationalType":0,"stringValue":""})", true},
+      {"a missing text equals no text", R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", false},
+      {"a missing text differs from empty", R"({"keyName":"none","dataValueType":3,"relationalType":5,"stringValue":""})", true},
+      {"blank key", R"({"keyName":" ","relationalType":3,"intValue":3})", false},
+      {"unknown relation", R"({"keyName":"i","relationalType":8,"intValue":3})", false},
+      {"unknown kind", R"({"keyName":"i","dataValueType":8,"relationalType":0,"intValue":3})", false},
+  };
+  int i = 0;
+  for (const ConditionRow& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto* c = Make<DataConditionConfig>("dc/" + std::to_string(i++),
+                                        std::string(R"({"type":"DataConditionConfig","dataConditions":[)") + r.links + "]}");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Result(), r.expected);
+  }
+}
+
+TEST_F(StoryDataTest, DataConditionChainsFollowTheChainRuleAndIgnoreTheInheritedLinks) {
+  store->SetData("t", 1);
+  // "t" Equal 1 holds, "t" Equal 2 fails.
+  const char* T = R"("keyName":"t","relationalType":0,"intValue":1)";
+  const char* F = R"("keyName":"t","relationalType":0,"intValue":2)";
+  auto link = [](int type, const char* body) {
+    return std::string("{\"conditionType\":") + std::to_string(type) + "," + body + "}";
+  };
+  struct Row {
+    std::string links;
+    bool expected;
+  };
+  const Row rows[] = {
+      {"", false},
+      {link(1, F) + "," + link(0, T), true},
+      {link(0, T) + "," + link(1, F), false},
+      {link(0, T) + "," + link(0, T), true},
+      {link(1, F) + "," + link(1, F), false},
+  };
+  int i = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.links);
+    auto* c = Make<DataConditionConfig>("dcc/" + std::to_string(i++),
+                                        R"({"type":"DataConditionConfig","dataConditions":[)" + r.links + "]}");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Result(), r.expected);
+  }
+  Make<StoryTestFlags>("t/flags", R"({"type":"StoryTestFlags"})")->values[0] = true;
+  auto* inherited = Make<DataConditionConfig>("dcc/inherited", R"({"type":"DataConditionConfig",
+      "conditions":[{"type":0,"callback":{"target":"t/flags","method":"Flag","args":[0]}}]})");
+  EXPECT_FALSE(inherited->Result());
+  EXPECT_TRUE(Load<StoryTestFlags>("t/flags")->asked.empty());
+}
+
+TEST_F(StoryDataTest, SavedKeyEventsChangeTheSaveStoreAtOnce) {
+  TempDir dir;
+  SaveComponent* save = MakeSaveStore(world, dir.path());
+  auto* config = Make<SaveDataEventConfig>("ev/save", R"({"type":"SaveDataEventConfig","saveDataEvents":[
+      {"keyName":"DoorOpened","actionType":0,"valueType":2,"boolValue":true},
+      {"keyName":"Visits","actionType":1,"valueType":0,"intValue":2},
+      {"keyName":"Name","actionType":1,"valueType":3,"stringValue":"门"},
+      {"keyName":"","actionType":1,"valueType":0,"intValue":2}]})");
+  ASSERT_NE(config, nullptr);
+  config->Trigger();
+  config->Trigger();
+  EXPECT_TRUE(save->Load<bool>("DoorOpened"));
+  EXPECT_EQ(save->Load<int>("Visits"), 4);
+  EXPECT_EQ(save->Load<std::string>("Name"), "门门");
+  EXPECT_TRUE(store->Datas().empty());  // story variables are not touched
+
+  // Written through at once: a second store on the same folder reads them.
+  engine::World other;
+  RegisterTestTypes();
+  SaveComponent* reread = MakeSaveStore(other, dir.path());
+  EXPECT_EQ(reread->Load<int>("Visits"), 4);
+}
+
+TEST_F(StoryDataTest, SavedKeyEventsDoNothingWithoutASaveStore) {
+  auto* config = Make<SaveDataEventConfig>("ev/nosave", R"({"type":"SaveDataEventConfig","saveDataEvents":[
+      {"keyName":"Visits","actionType":1,"valueType":0,"intValue":2}]})");
+  ASSERT_NE(config, nullptr);
+  config->Trigger();
+  EXPECT_TRUE(store->Datas().empty());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The sample story of the content folder, played headlessly from its first node to its end through options.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/data/scene_file.h"
+#include "engine/platform/platform.h"
+#include "framework/audio/AudioComponent.h"
+#include "framework/audio/Register.h"
+#include "framework/base/GameEntry.h"
+#include "story/narrative/HeadlessStory.h"
+#include "story_test_util.h"
+
+namespace {
+
+using namespace storytest;
+using Lines = std::vector<std::string>;
+
+std::filesystem::path ContentFolder() {
+  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+}
+
+// The story player of the scene "Pandrel_Text".
+constexpr const char* kScene = R"({"objects":[
+  {"id":1,"name":"NarrativeManager","components":[
+    {"type":"NarrativeManager","graph":"story/SampleStory","dataBase":"story/StoryData"}]}]})";
+
+struct SampleStoryTest : ::testing::Test {
+  engine::World world;
+  ReportLines report;
+  NarrativeManager* player = nullptr;
+
+  void SetUp() override {
+    RegisterTestTypes();
+    RegisterAudioTypes();
+    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(ContentFolder()));
+    engine::Platform::Get().localNow = [] { return engine::DateTime{2026, 3, 7, 9, 5, 3}; };
+    world.CreateObject("Audio")->AddComponent<AudioComponent>();
+    engine::LoadSceneJson(world, "Pandrel_Text", engine::Json::parse(kScene), "scenes/Pandrel_Text.json");
+    player = NarrativeManager::Instance();
+  }
+  void Choose(int n) {
+    std::string error;
+    ASSERT_TRUE(HeadlessStory::Choose(n, error)) << error;
+    world.Step();
+  }
+  void Next() {
+    std::string error;
+    ASSERT_TRUE(HeadlessStory::Next(error)) << error;
+    world.Step();
+  }
+};
+
+TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOptions) {
+  engine::LogCapture logs;
+  world.StepFrames(5);
+  Choose(2);  // to the door: still locked
+  Next();     // back to the bookshop
+  Choose(1);  // read the diary (once only)
+  Choose(1);  // read on
+  Choose(1);  // read on: the last page
+  Choose(2);  // close the diary
+  Choose(1);  // to the door: now it opens
+  Next();     // the symbol
+  Next();     // the memory
+  Next();     // the keypad
+  Next();     // dawn, then the epilogue
+  Next();
+  Next();     // the end
+
+  auto has = [&](const std::string& prefix) {
+    Lines out;
+    for (const std::string& l : report.lines)
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  };
+  EXPECT_EQ(has("story: "), (Lines{"story: 样例故事 started", "story: ended", "story: 尾声 started", "story: ended"}));
+  EXPECT_EQ(has("text: "), (Lines{
+      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 墙上的钟指着 9:5。",
+      "text: 门锁着。也许日记里有线索。",
+      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
+      "text: 日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
+      "text: 第二页被撕掉了。",
+      "text: 日记里再没有别的字。",
+      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
+      "text: 门开了，外面是清晨。 / 现在是 03/07/2026 09:05:03。",
+      "text: 尾声：你走进晨光里，钟声没有再响。",
+      "text: （完）"}));
+  Lines nodes = has("node: ");
+  ASSERT_EQ(nodes.size(), 13u);
+  EXPECT_EQ(nodes[7].substr(0, 22), "node: ImageDisplayNode");
+  EXPECT_EQ(nodes[8].substr(0, 22), "node: VideoDisplayNode");
+  EXPECT_EQ(nodes[9].substr(0, 21), "node: PropDisplayNode");
+  EXPECT_EQ(has("option: "), (Lines{"option: 1 翻开桌上的日记", "option: 2 走向门口", "option: 1 翻开桌上的日记",
+                                     "option: 2 走向门口", "option: 1 继续读下去", "option: 2 合上日记",
+                                     "option: 1 继续读下去", "option: 2 合上日记", "option: 1 继续读下去",
+                                     "option: 2 合上日记", "option: 1 走向门口"}));
+  EXPECT_FALSE(player->lastNode);
+  NarrativeDataBase* store = player->DataBase();
+  EXPECT_EQ(store->GetData<int>("bookshopVisits"), 3);
+  EXPECT_EQ(store->GetData<int>("diaryReads"), 3);
+  EXPECT_TRUE(store->GetData<bool>("diaryDone"));
+  EXPECT_TRUE(store->GetData<bool>("returned"));
+  AudioComponent* audio = GameEntry::Audio();
+  ASSERT_NE(audio->lastPlayedClip.get(), nullptr);
+  EXPECT_EQ(audio->lastPlayedClip->name, "Game");
+  for (const auto& line : logs.lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+
+  std::string error;
+  EXPECT_FALSE(HeadlessStory::Next(error));
+  EXPECT_EQ(error, "no story node is shown");
+}
+
+TEST_F(SampleStoryTest, AChoiceThatIsNotOfferedIsRefused) {
+  world.StepFrames(5);
+  std::string error;
+  EXPECT_FALSE(HeadlessStory::Choose(3, error));
+  EXPECT_EQ(error, "the story offers 2 option(s); there is no option 3");
+  EXPECT_FALSE(HeadlessStory::Next(error));
+  EXPECT_EQ(error, "the story waits for one of 2 option(s)");
+}
+
+TEST_F(SampleStoryTest, TheSampleGraphLoadsTheSameIdentitiesEveryTime) {
+  auto* graph = engine::Assets::Get().Load<NarrativeGraph>("story/SampleStory");
+  ASSERT_NE(graph, nullptr);
+  std::vector<int> ids;
+  for (auto& n : graph->Nodes) ids.push_back(n->NodeId());
+  int graphId = graph->GraphId();
+  engine::World again;
+  RegisterTestTypes();
+  RegisterAudioTypes();
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(ContentFolder()));
+  auto* reloaded = engine::Assets::Get().Load<NarrativeGraph>("story/SampleStory");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->GraphId(), graphId);
+  ASSERT_EQ(reloaded->Nodes.size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(reloaded->Nodes[i]->NodeId(), ids[i]);
+}
+
+}  // namespace

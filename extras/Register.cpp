@@ -1,10 +1,18 @@
 #include "extras/Register.h"
 
 #include "framework/Register.h"
+#include "framework/archive/ArchiveRegister.h"
+#include "framework/asset/AssetRegister.h"
 #include "interface/layout/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
 #include "story/Register.h"
+#include "state/characteristic/Register.h"
+#include "state/ending/EndingRegister.h"
+#include "state/inventory/Register.h"
+#include "state/message/MessageRegister.h"
+#include "state/mission/Register.h"
+#include "state/overlay/OverlayRegister.h"
 #include "story/richtext/Register.h"
 
 void RegisterGameTypes() {
@@ -13,5 +21,13 @@ void RegisterGameTypes() {
   RegisterRichTextTypes();
   RegisterWidgetTypes();
   RegisterLayoutTypes();
+  RegisterAssetTypes();
+  RegisterArchiveTypes();
+  RegisterMessageTypes();
+  RegisterOverlayTypes();
+  RegisterEndingTypes();
+  RegisterCharacteristicTypes();
+  RegisterMissionTypes();
+  RegisterInventoryTypes();
   RegisterServicesTypes();
 }

@@ -1,0 +1,15 @@
+#include "framework/asset/AssetDataBase.h"
+
+#include "engine/scene/object.h"
+
+std::string_view AssetDataBase::NameOf(const engine::Entity& e) {
+  if (auto* asset = dynamic_cast<const engine::Asset*>(&e)) return asset->name;
+  if (auto* object = dynamic_cast<const engine::Object*>(&e)) return object->name;
+  if (auto* component = dynamic_cast<const engine::Component*>(&e)) return component->object().name;
+  return {};
+}
+
+void AssetDataBase::Reflect(engine::Archive& a) {
+  engine::Asset::Reflect(a);
+  a("assets", assets);
+}

@@ -1,0 +1,4 @@
+// Makes the asset registries known to content by name.
+#pragma once
+
+void RegisterAssetTypes();

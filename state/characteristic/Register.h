@@ -1,0 +1,4 @@
+// Makes the characteristic types and their designer-callable methods known to content by name.
+#pragma once
+
+void RegisterCharacteristicTypes();

@@ -1,0 +1,4 @@
+// Makes the message assets known to content by name, with their designer-callable methods.
+#pragma once
+
+void RegisterMessageTypes();

@@ -1,0 +1,18 @@
+#include "state/overlay/OverlayRegister.h"
+
+#include "state/overlay/Overlay.h"
+#include "state/overlay/OverlayUIForm.h"
+#include "state/overlay/VideoMedia.h"
+
+void RegisterOverlayTypes() {
+  using engine::Types;
+  Types::Register<VideoClipAsset>();
+  Types::Register<VideoPlayback>();
+  Types::Register<OverlayConfig>();
+  Types::Register<OverlayUIForm>();
+  Types::Method<OverlayConfig>("ShowThisOverlay", &OverlayConfig::ShowThisOverlay);
+  Types::Method<VideoPlayback>("Play", &VideoPlayback::Play);
+  Types::Method<VideoPlayback>("Stop", &VideoPlayback::Stop);
+  Types::Method<VideoPlayback>("Pause", &VideoPlayback::Pause);
+  AddVideoLoaders(engine::Assets::Get());
+}

@@ -6,6 +6,7 @@
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
 #include "framework/audio/AudioComponent.h"
+#include "extras/Register.h"
 #include "framework/audio/Register.h"
 #include "framework/base/GameEntry.h"
 #include "story/narrative/HeadlessStory.h"
@@ -34,6 +35,7 @@ struct SampleStoryTest : ::testing::Test {
   void SetUp() override {
     RegisterTestTypes();
     RegisterAudioTypes();
+    RegisterGameTypes();  // the sample story's events reach the game state
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(ContentFolder()));
     engine::Platform::Get().localNow = [] { return engine::DateTime{2026, 3, 7, 9, 5, 3}; };
     world.CreateObject("Audio")->AddComponent<AudioComponent>();
@@ -130,6 +132,7 @@ TEST_F(SampleStoryTest, TheSampleGraphLoadsTheSameIdentitiesEveryTime) {
   engine::World again;
   RegisterTestTypes();
   RegisterAudioTypes();
+  RegisterGameTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(ContentFolder()));
   auto* reloaded = engine::Assets::Get().Load<NarrativeGraph>("story/SampleStory");
   ASSERT_NE(reloaded, nullptr);

@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
 #include "engine/ui/register.h"
+#include "engine/video/video_texture.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
   Types::Register<TextAsset>();
   RegisterUiTypes();
   RegisterTextAnimTypes();
+  RegisterVideoTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
 }
 

@@ -4,6 +4,7 @@
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
 #include "interface/layout/Register.h"
+#include "interface/story/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
 #include "story/Register.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   RegisterStoryTypes();
   RegisterRichTextTypes();
   RegisterWidgetTypes();
+  RegisterStoryScreenTypes();
   RegisterLayoutTypes();
   RegisterAssetTypes();
   RegisterArchiveTypes();

@@ -8,6 +8,7 @@
 
 #include "engine/data/archive.h"
 #include "engine/scene/world.h"
+#include "framework/setting/GameSetting.h"
 #include "framework/Register.h"
 #include "framework/base/ReflectionUtility.h"
 #include "framework/save/DefaultSaveHelper.h"
@@ -49,23 +50,7 @@ struct Archive {
   bool operator==(const Archive&) const = default;
 };
 
-struct GameSetting {
-  float globalVolume = 1.0f;
-  int quality = 0;
-  bool useVibration = true;
-  bool useBackground = false;
-  bool enableAutoPlayStory = true;
-  bool enableTextAnimation = true;
-  void Reflect(engine::Archive& a) {
-    a("globalVolume", globalVolume);
-    a("quality", quality);
-    a("useVibration", useVibration);
-    a("useBackground", useBackground);
-    a("enableAutoPlayStory", enableAutoPlayStory);
-    a("enableTextAnimation", enableTextAnimation);
-  }
-  bool operator==(const GameSetting&) const = default;
-};
+using ::GameSetting;  // the game's own record
 
 struct ItemStackData {
   std::string itemName;

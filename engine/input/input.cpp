@@ -319,22 +319,16 @@ void Input::SetSource(InputSource* source) {
 
 void Input::Push(InputEvent event) { queue_.push_back(std::move(event)); }
 
+namespace {
+using K = InputEvent::Kind;
+}  // namespace
+
 void Input::PressKey(std::string_view key) {
-  int i = KeyOrWarn(key);
-  if (i < 0) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::KeyDown;
-  e.code = i;
-  Push(std::move(e));
+  if (int i = KeyOrWarn(key); i >= 0) Push({.kind = K::KeyDown, .code = i});
 }
 
 void Input::ReleaseKey(std::string_view key) {
-  int i = KeyOrWarn(key);
-  if (i < 0) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::KeyUp;
-  e.code = i;
-  Push(std::move(e));
+  if (int i = KeyOrWarn(key); i >= 0) Push({.kind = K::KeyUp, .code = i});
 }
 
 void Input::PressButton(std::string_view name) {
@@ -347,94 +341,30 @@ void Input::ReleaseButton(std::string_view name) {
     if (!settings_[i].positive.empty()) return ReleaseKey(settings_[i].positive);
 }
 
-void Input::PressMouse(int button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseDown;
-  e.code = button;
-  Push(std::move(e));
-}
-
-void Input::ReleaseMouse(int button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseUp;
-  e.code = button;
-  Push(std::move(e));
-}
+void Input::PressMouse(int button) { Push({.kind = K::MouseDown, .code = button}); }
+void Input::ReleaseMouse(int button) { Push({.kind = K::MouseUp, .code = button}); }
 
 void Input::MoveMouse(glm::vec2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove;
-  e.position = position;
-  e.delta = position - feedMouse_;
+  glm::vec2 delta = position - feedMouse_;
   feedMouse_ = position;
-  Push(std::move(e));
+  Push({.kind = K::MouseMove, .position = position, .delta = delta});
 }
 
 void Input::MoveMouseBy(glm::vec2 delta) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove;
   feedMouse_ += delta;
-  e.position = feedMouse_;
-  e.delta = delta;
-  Push(std::move(e));
+  Push({.kind = K::MouseMove, .position = feedMouse_, .delta = delta});
 }
 
-void Input::Scroll(glm::vec2 delta) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Wheel;
-  e.delta = delta;
-  Push(std::move(e));
-}
-
-void Input::TouchDown(int fingerId, glm::vec2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::TouchDown;
-  e.code = fingerId;
-  e.position = position;
-  Push(std::move(e));
-}
-
-void Input::TouchMove(int fingerId, glm::vec2 position) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::TouchMove;
-  e.code = fingerId;
-  e.position = position;
-  Push(std::move(e));
-}
-
-void Input::TouchUp(int fingerId) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::TouchUp;
-  e.code = fingerId;
-  Push(std::move(e));
-}
-
-void Input::TouchCancel(int fingerId) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::TouchCancel;
-  e.code = fingerId;
-  Push(std::move(e));
-}
-
-void Input::TypeText(std::string_view utf8) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Text;
-  e.text = std::string(utf8);
-  Push(std::move(e));
-}
-
-void Input::SetAcceleration(glm::vec3 g) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Acceleration;
-  e.vector = g;
-  Push(std::move(e));
-}
+void Input::Scroll(glm::vec2 delta) { Push({.kind = K::Wheel, .delta = delta}); }
+void Input::TouchDown(int fingerId, glm::vec2 position) { Push({.kind = K::TouchDown, .code = fingerId, .position = position}); }
+void Input::TouchMove(int fingerId, glm::vec2 position) { Push({.kind = K::TouchMove, .code = fingerId, .position = position}); }
+void Input::TouchUp(int fingerId) { Push({.kind = K::TouchUp, .code = fingerId}); }
+void Input::TouchCancel(int fingerId) { Push({.kind = K::TouchCancel, .code = fingerId}); }
+void Input::TypeText(std::string_view utf8) { Push({.kind = K::Text, .text = std::string(utf8)}); }
+void Input::SetAcceleration(glm::vec3 g) { Push({.kind = K::Acceleration, .vector = g}); }
 
 void Input::SetScreenSize(int width, int height) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Resize;
-  e.position = {float(width), float(height)};
-  Push(std::move(e));
+  Push({.kind = K::Resize, .position = {float(width), float(height)}});
 }
 
 // The frame.

@@ -110,7 +110,7 @@ struct InputEvent {
   glm::vec2 position{0.0f};   // pixels from the bottom-left, y up
   glm::vec2 delta{0.0f};      // mouse motion (y up) or wheel (y positive away from the player)
   glm::vec3 vector{0.0f};     // acceleration
-  std::string text;           // UTF-8 typed text
+  std::string text{};         // UTF-8 typed text
   bool repeat = false;        // a held key's repeat: types again but is no new press
   bool flag = false;          // Focus: gained
 };

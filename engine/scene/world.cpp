@@ -233,13 +233,6 @@ void World::KeepAcrossLoads(Object& object) {
   kept_->roots_.push_back(std::move(owned));
 }
 
-std::unique_ptr<Object>* World::OwnerSlot(Object& o) {
-  auto& list = o.parent_ ? o.parent_->children_ : (o.scene_ ? o.scene_->roots_ : graveyard_);
-  for (auto& p : list)
-    if (p.get() == &o) return &p;
-  return nullptr;
-}
-
 void World::Detach(Object& o, std::unique_ptr<Object>& out) {
   if (o.detached_) return;
   auto& list = o.parent_ ? o.parent_->children_ : (o.scene_ ? o.scene_->roots_ : graveyard_);

@@ -164,7 +164,6 @@ class World {
   void RunDestroyHooks(Object& o);
   void RunDestroyHooks(Component& c);
   void Detach(Object& o, std::unique_ptr<Object>& out);
-  std::unique_ptr<Object>* OwnerSlot(Object& o);
   void FlushPendingDestroy();
   void DestroyImmediateDead(Object& o);
   void Compact();

@@ -1,7 +1,14 @@
-# game_library(name [deps...]): a static library of every .cpp under the folder of that name.
+# game_library(name [deps...]): the code of every .cpp under the folder of that name.
+# Normally a static library per folder. With GAME_SHARED the folders are views of one shared
+# library, `gamecode`, made by game_libraries_done(): every program then links the code once
+# instead of carrying its own copy, which keeps the sanitizer build small on disk.
 function(game_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
-  if(srcs)
+  if(GAME_SHARED)
+    set_property(GLOBAL APPEND PROPERTY GAME_CODE_SOURCES ${srcs})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE gamecode)
+  elseif(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
@@ -12,8 +19,28 @@ function(game_library name)
   endif()
 endfunction()
 
+# game_library_uses(name libs...): outside libraries and definitions a folder's code needs.
+function(game_library_uses name)
+  if(GAME_SHARED)
+    set_property(GLOBAL APPEND PROPERTY GAME_CODE_USES ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+function(game_library_definitions name)
+  if(GAME_SHARED)
+    set_property(GLOBAL APPEND PROPERTY GAME_CODE_DEFINITIONS ${ARGN})
+  else()
+    target_compile_definitions(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
 # Static libraries may depend on each other in a cycle; the linker repeats them.
 function(game_link_late name)
+  if(GAME_SHARED)
+    return()
+  endif()
   get_target_property(type ${name} TYPE)
   foreach(dep ${ARGN})
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -23,6 +50,18 @@ function(game_link_late name)
       endif()
     endif()
   endforeach()
+endfunction()
+
+function(game_libraries_done)
+  if(GAME_SHARED)
+    get_property(srcs GLOBAL PROPERTY GAME_CODE_SOURCES)
+    get_property(uses GLOBAL PROPERTY GAME_CODE_USES)
+    get_property(defs GLOBAL PROPERTY GAME_CODE_DEFINITIONS)
+    add_library(gamecode SHARED ${srcs})
+    target_include_directories(gamecode PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(gamecode PUBLIC ${uses})
+    target_compile_definitions(gamecode PUBLIC ${defs})
+  endif()
 endfunction()
 
 # game_tests(folder): one GoogleTest program per test folder, run by CTest.

@@ -30,7 +30,7 @@
 #include "engine/bundle/request.h"
 #include "engine/sdk/settings.h"
 #include "framework/save/SaveComponent.h"
-#include "story/narrative/HeadlessStory.h"
+#include "interface/story/StoryScript.h"
 #include "extras/Register.h"
 
 namespace fs = std::filesystem;
@@ -119,17 +119,17 @@ int RunGame(const Options& options) {
       for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
       return engine::TapObject(world, name, &why);
     });
-    script->AddVerb("choose", [](const Script::Line& line, std::string& why) {
-      int n = 0;
-      const std::string& w = line.words.empty() ? std::string() : line.words[0];
-      auto r = std::from_chars(w.data(), w.data() + w.size(), n);
-      if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size()) {
-        why = "choose needs an option number";
+    // The story verbs tap the story screen as a player would; they fail while it takes no taps.
+    script->AddVerb("choose", [&world](const Script::Line& line, std::string& why) {
+      if (line.words.empty()) {
+        why = "choose needs an option number or text";
         return false;
       }
-      return HeadlessStory::Choose(n, why);
+      std::string choice = line.words[0];
+      for (size_t i = 1; i < line.words.size(); ++i) choice += " " + line.words[i];
+      return StoryScriptChoose(world, choice, why);
     });
-    script->AddVerb("next", [](const Script::Line&, std::string& why) { return HeadlessStory::Next(why); });
+    script->AddVerb("next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); });
     script->AddVerb("key", [](const Script::Line& line, std::string& why) {
       if (line.words.empty()) {
         why = "key needs a key name";
@@ -224,6 +224,8 @@ int RunGame(const Options& options) {
     if (window) {
       // Real time in a window, paced to the target frame rate.
       int fps = world.time.targetFrameRate;
+      // A script counts frames: paced as headless runs are timed, its waits last as long in a window.
+      if (fps <= 0 && script) fps = 60;
       if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
       auto now = Clock::now();
       world.Step(std::chrono::duration<double>(now - last).count());

@@ -3,10 +3,14 @@
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
+#include "framework/screen/Register.h"
+#include "interface/flow/Register.h"
+#include "interface/menu/Register.h"
 #include "interface/layout/Register.h"
 #include "interface/story/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
+#include "services/unlock/Register.h"
 #include "story/Register.h"
 #include "state/characteristic/Register.h"
 #include "state/ending/EndingRegister.h"
@@ -15,6 +19,7 @@
 #include "state/mission/Register.h"
 #include "state/overlay/OverlayRegister.h"
 #include "story/richtext/Register.h"
+#include "world/input/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -23,6 +28,10 @@ void RegisterGameTypes() {
   RegisterWidgetTypes();
   RegisterStoryScreenTypes();
   RegisterLayoutTypes();
+  RegisterScreenTypes();
+  RegisterFlowFormTypes();
+  RegisterMenuTypes();
+  RegisterInputTypes();
   RegisterAssetTypes();
   RegisterArchiveTypes();
   RegisterMessageTypes();
@@ -32,4 +41,5 @@ void RegisterGameTypes() {
   RegisterMissionTypes();
   RegisterInventoryTypes();
   RegisterServicesTypes();
+  RegisterUnlockTypes();
 }

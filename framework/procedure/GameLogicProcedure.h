@@ -1,8 +1,18 @@
-// The procedure of play: whether the play logic runs, the pause controls and the pause watch.
+// The procedure of play: resets or restores the game on entry, turns the managers' callbacks into
+// bus events, reacts to endings, achievements and adverts, and offers the in-game operations.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/type.h"
 #include "framework/base/GameManager.h"
+#include "framework/event/EventArgs.h"
 #include "framework/procedure/ProcedureBase.h"
+
+struct Ending;
+struct Archive;
+struct ItemStack;
 
 class GameLogicProcedure : public ProcedureBase {
   ENGINE_TYPE(GameLogicProcedure, ProcedureBase)
@@ -20,6 +30,47 @@ class GameLogicProcedure : public ProcedureBase {
   void LogicPause();
   void LogicResume();
 
+  // Joins the managers and the bus, resumes, closes any card, restores the opened slot or resets.
+  void OnEnter(const ProcedureOwnerPtr& owner) override;
   // The pause watch: a change of the application's status to Paused becomes a game pause.
   void OnUpdate(const ProcedureOwnerPtr& owner) override;
+  // Stops the music, leaves everything joined on entry, unfreezes the player.
+  void OnLeave(const ProcedureOwnerPtr& owner) override;
+
+  // Resets the game and loads the saved game scene again ("Pandrel_Text" when none is saved).
+  void ReloadGameScene();
+  void BackToMainMenu();
+  // The staged crash screen.
+  void CrashGame();
+  // Saves "Pandrel_Text" as the game scene.
+  void ResetDefaultGameScene();
+
+  // Characteristics, inventory and story variables back to their start.
+  void ResetGameState();
+
+  // Manager callbacks, re-published on the bus.
+  void OnGameSucceed(Ending* ending);
+  void OnGameOver(Ending* ending);
+  void OnGameEndingCompleted(Ending* ending);
+  void OnArchiveCompleted(::Archive* archive);
+  void OnMessagePushed(const engine::Value& message);
+  void OnMessagePoped(const engine::Value& message);
+  void OnNotifyPushed(const std::vector<engine::Value>& values);
+  void OnItemAdd(std::shared_ptr<ItemStack> stack);
+  void OnItemReduce(std::shared_ptr<ItemStack> stack);
+  void OnItemUse(std::shared_ptr<ItemStack> stack);
+  void OnInputEnable();
+  void OnInputDisable();
+
+  // Bus handlers.
+  void OnGamePause(EventArgs& e);
+  void OnGameResume(EventArgs& e);
+  void OnGameReloaded(EventArgs& e);
+  // Counters, the reached endings saved, the ending screen.
+  void OnStoryEndingCompleted(EventArgs& e);
+  void OnArchiveCompletedEvent(EventArgs& e);
+  void OnShowAdSuccess(EventArgs& e);
+
+ private:
+  void Join(bool join);
 };

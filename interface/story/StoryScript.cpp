@@ -25,6 +25,13 @@ StoryUIForm* ReadyScreen(engine::World& world, std::string& why) {
     why = "the story screen has not shown the new node yet";
     return nullptr;
   }
+  // Before the first node and after the end the screen never takes taps; saying so beats "still showing".
+  const NarrativeManager* player = world.FindFirst<NarrativeManager>();
+  const NarrativeGraph* graph = player ? player->Graph() : nullptr;
+  if (!graph || !graph->CurrentNode()) {
+    why = "no story node is shown";
+    return nullptr;
+  }
   if (!screen->CanOperate) {
     why = "the story screen is still showing its node";
     return nullptr;

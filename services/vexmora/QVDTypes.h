@@ -39,9 +39,6 @@ enum class VexFlensoCallBackStatus {
   CALLBACK_CODE_SCENE_EVENT = 70000,
 };
 
-// Orientation the community feed opens in.
-enum class Orientation { LANDSCAPE = 0, PORTRAIT = 1 };
-
 // The signed-in user: object id, and the properties "nickname" and "avatar" (an image address).
 struct QVDUser : engine::StoreUser {
   QVDUser() = default;

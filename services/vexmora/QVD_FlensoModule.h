@@ -10,6 +10,8 @@
 class QVD_FlensoModule final : public QVDModule {
   ENGINE_TYPE(QVD_FlensoModule, QVDModule)
  public:
+  // Orientation the community feed opens in (the story graph has an Orientation of its own).
+  enum class Orientation { LANDSCAPE = 0, PORTRAIT = 1 };
   engine::Multicast<VexFlensoCallBackStatus, const std::string&> flensoCallBack;
 
   void Init() override;

@@ -1,4 +1,4 @@
-// What the player would see of the story, as report lines for the headless runner, and scripted choices.
+// Headless story lines the story screen does not print ("node: ..."), and choices for runs without a screen.
 #pragma once
 
 #include <string>
@@ -16,12 +16,12 @@ class HeadlessStory {
   static std::vector<OptionNode*> OfferedOptions(const NarrativeManager& manager, DisplayNode* node);
 
   // At a node change: "node: <kind> <guid prefix>", and the options are gathered as a story screen would.
+  // The text, pictures and options are the story screen's to print, as the player sees them.
   static void NodeChanged(NarrativeManager& manager, DisplayNode* node);
-  // Once per frame: the text and options of a node announced since ("text: ...", "option: <n> <text>").
-  static void Flush();
 
-  // Chooses option `number` (from 1) of the last node shown; false, with the reason, when there is none.
+  // Chooses option `number` (from 1) of the node last announced, with no story screen in between;
+  // false, with the reason, when there is none.
   static bool Choose(int number, std::string& error);
-  // "Next" on a node that offers no options.
+  // "Next" on a node that offers no options, with no story screen in between.
   static bool Next(std::string& error);
 };

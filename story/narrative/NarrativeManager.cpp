@@ -50,7 +50,6 @@ void NarrativeManager::Awake() {
 void NarrativeManager::Update() {
   FreeRetiredCopies();
   if (NarrativeGraph* copy = Graph()) copy->Step();
-  HeadlessStory::Flush();
 }
 
 void NarrativeManager::OnNarrativeNodeChange(DisplayNode* node) {

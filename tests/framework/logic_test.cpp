@@ -40,7 +40,7 @@ struct LogicTest : ::testing::Test {
     engine::Object* root = world.CreateObject("GameFramework");
     bus = world.CreateObject("Event", root)->AddComponent<EventComponent>();
     machine = world.CreateObject("Procedure", root)->AddComponent<ProcedureComponent>();
-    machine->lunchIndex = 3;  // LaunchProcedure: does nothing yet
+    machine->lunchIndex = -1;  // nothing launched: the tests enter play themselves
     audio = world.CreateObject("Audio", root)->AddComponent<AudioComponent>();
     bus->Subscription<GamePauseEventArgs>(EventHandler([this](EventArgs&) { ++pauses; }));
     bus->Subscription<GameResumeEventArgs>(EventHandler([this](EventArgs&) { ++resumes; }));
@@ -129,11 +129,12 @@ TEST_F(LogicTest, TheWatchMissesAStatusThatComesBackBetweenFramesAndWatchesOnlyW
   manager->ResumeGame();
   world.Step();
   EXPECT_EQ(pauses, 0);
-  machine->ChangeProcedure<LaunchProcedure>(std::make_shared<ProcedureOwner>());
+  // A scene change with no scene named stays put: play is no longer current.
+  machine->ChangeProcedure<ChangeSceneProcedure>(std::make_shared<ProcedureOwner>());
   world.SendApplicationPause(true);
   world.StepFrames(2);
   EXPECT_EQ(pauses, 0);
-  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(logic->IsLogicRunning());
 }
 
 }  // namespace

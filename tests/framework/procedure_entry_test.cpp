@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "extras/Register.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
 #include "engine/input/cursor.h"
@@ -59,7 +60,7 @@ constexpr const char* kBareFramework = R"({
 struct EntrySceneTest : ::testing::TestWithParam<const char*> {
   engine::World world;
   void SetUp() override {
-    test_util::RegisterAll();
+    RegisterGameTypes();  // the form table holds the game's own forms
     test_util::PushProcedureClasses();
     const char* content = std::getenv("GAME_CONTENT");
     ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
@@ -72,9 +73,16 @@ struct EntrySceneTest : ::testing::TestWithParam<const char*> {
 
 TEST_P(EntrySceneTest, FirstLoadStartsTheFlowAndASecondLoadChangesNothing) {
   test_util::Reports reports;
+  // The procedure lines only: the splash goes on to open its own screens.
+  auto procedures = [&reports] {
+    std::vector<std::string> out;
+    for (const std::string& l : reports.lines)
+      if (l.rfind("procedure: ", 0) == 0) out.push_back(l);
+    return out;
+  };
   Load("GameEntry");
   world.Step();
-  EXPECT_EQ(reports.lines, (std::vector<std::string>{"procedure: SplashProcedure"}));
+  EXPECT_EQ(procedures(), (std::vector<std::string>{"procedure: SplashProcedure"}));
   ProcedureComponent* machine = GameEntry::Procedure();
   UIComponent* ui = GameEntry::UI();
   AudioComponent* audio = GameEntry::Audio();
@@ -98,7 +106,7 @@ TEST_P(EntrySceneTest, FirstLoadStartsTheFlowAndASecondLoadChangesNothing) {
   for (auto& p : ProcedureComponent::procedurePool()) poolAfter.push_back(p.get());
   EXPECT_EQ(poolAfter, pool);  // not rebuilt
   EXPECT_EQ(machine->CurrentProcedure(), current);
-  EXPECT_EQ(reports.lines.size(), 1u);  // no second launch
+  EXPECT_EQ(procedures().size(), 1u);  // no second launch
 
   // One set of form handlers: one open event, one report.
   reports.lines.clear();

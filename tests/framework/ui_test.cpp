@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "extras/Register.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
 #include "framework/base/GameEntry.h"
@@ -278,7 +279,7 @@ TEST_F(UiTest, FormsLiveUnderTheKeptRootAndAMovedFormIsPutBack) {
 struct ContentTest : ::testing::Test {
   engine::World world;
   void SetUp() override {
-    test_util::RegisterAll();
+    RegisterGameTypes();  // the table's forms are the game's own
     const char* content = std::getenv("GAME_CONTENT");
     ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
@@ -325,7 +326,10 @@ TEST_F(ContentTest, TheFormTableOpensEveryFormKey) {
     EXPECT_TRUE(ui->CloseUIForm(key));
     EXPECT_FALSE(form->object().activeSelf());
   }
-  EXPECT_EQ(reports.lines.size(), 2 * keys.size());
+  // One open and one close line per form (a form may report more of its own, such as a video).
+  size_t formLines = 0;
+  for (const std::string& line : reports.lines) formLines += line.rfind("form: ", 0) == 0;
+  EXPECT_EQ(formLines, 2 * keys.size());
 }
 
 TEST_F(ContentTest, AMissingFormTableLeavesTheSceneLoadedAndTheFormsClosed) {

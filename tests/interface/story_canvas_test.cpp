@@ -25,33 +25,23 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-// The story player's own headless lines ("text: ..." with tags, read in the frame's update phase) stand
-// beside the screen's, which come from the views at the frame's end: only the views' are kept here.
-class ViewLines final : public engine::System {
+// Every report line, in order: the screen's views are the only ones to print the story's text.
+class ViewLines final {
  public:
   Lines lines;
-  explicit ViewLines(engine::World& w) : world_(w) {
+  ViewLines() {
     previous_ = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      if (kind == "text" && inUpdate_) return;
       lines.push_back(std::string(kind) + ": " + std::string(detail));
     });
-    w.AddSystem(this);
   }
-  ~ViewLines() override {
-    engine::SetReportSink(previous_);
-    world_.RemoveSystem(this);
-  }
-  void PollInput() override { inUpdate_ = true; }
-  void FrameUpdate() override { inUpdate_ = false; }
+  ~ViewLines() { engine::SetReportSink(previous_); }
 
  private:
-  engine::World& world_;
   engine::ReportSink previous_;
-  bool inUpdate_ = false;
 };
 
 struct CanvasTest : StoryScreenTest {
-  ViewLines reports{world};
+  ViewLines reports;
   StoryUIForm* screen = nullptr;
 
   CanvasTest() {
@@ -62,20 +52,7 @@ struct CanvasTest : StoryScreenTest {
   }
   ~CanvasTest() override { engine::Platform::Get().localNow = nullptr; }
 
-  // The sample story with the media the story screen brings: pictures, the video and the door panel.
-  void UseSampleWithMedia() {
-    engine::Json graph = engine::Json::parse(ReadFile(ContentFolder() / "story/SampleStory.json"));
-    for (engine::Json& node : graph["Nodes"]) {
-      const std::string guid = node["internal_guid"];
-      if (guid.rfind("5643cc78", 0) == 0) node["backgroundImage"] = "interface/media/Bookshop";
-      if (guid.rfind("a2ea345a", 0) == 0) node["texture2D"] = "interface/media/Door";
-      if (guid.rfind("0faac8b8", 0) == 0) node["videoClip"] = "interface/media/Rain";
-      if (guid.rfind("44a1d7e5", 0) == 0) node["prop"] = "interface/display/ClickPanel";
-      if (guid.rfind("b34e2f59", 0) == 0) node["backgroundImage"] = "interface/media/Morning";
-    }
-    Put("story/SampleStory", graph.dump());
-  }
-  // The game scene with the canvas: the scene's own objects (its story player first), then the canvas.
+  // The game scene as content makes it: its story player first, then its story canvas.
   void Load(const std::string& graph = "") {
     engine::Json scene = engine::Json::parse(ReadFile(ContentFolder() / "scenes/Pandrel_Text.json"));
     if (!graph.empty())
@@ -84,10 +61,10 @@ struct CanvasTest : StoryScreenTest {
           if (c["type"] == "NarrativeManager") c["graph"] = graph;
     engine::LoadSceneJson(world, "Pandrel_Text", scene, "scenes/Pandrel_Text.json");
     player = NarrativeManager::Instance();
-    engine::Object* canvas = engine::Instantiate(*StoryScreenTest::Load<engine::Template>("interface/story/StoryCanvas"));
-    ASSERT_NE(canvas, nullptr);
-    screen = canvas->GetComponent<StoryUIForm>();
+    ASSERT_EQ(world.FindAll<StoryUIForm>().size(), 1u);
+    screen = world.FindFirst<StoryUIForm>();
     ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->object().name, "StoryCanvas");
   }
   // Waits until the screen takes taps, then runs one story command.
   void Do(const std::function<bool(std::string&)>& command, const char* what) {
@@ -112,7 +89,6 @@ struct CanvasTest : StoryScreenTest {
 };
 
 TEST_F(CanvasTest, TheSampleStoryPlaysToItsEndOnTheCanvas) {
-  UseSampleWithMedia();
   Load();
   engine::LogCapture logs;
   Choose("走向门口");
@@ -147,7 +123,7 @@ TEST_F(CanvasTest, TheSampleStoryPlaysToItsEndOnTheCanvas) {
       "text: 门开了，外面是清晨。 / 现在是 03/07/2026 09:05:03。",
       "text: 尾声：你走进晨光里，钟声没有再响。",
       "text: （完）"}));
-  EXPECT_EQ(With("dialogue: ").size(), 10u);
+  EXPECT_TRUE(With("dialogue: ").empty());  // the canvas has one place for the story's text
   EXPECT_EQ(With("option 1: "), (Lines{"option 1: 翻开桌上的日记", "option 1: 翻开桌上的日记", "option 1: 继续读下去",
                                        "option 1: 继续读下去", "option 1: 继续读下去", "option 1: 走向门口"}));
   EXPECT_EQ(With("option 2: "), (Lines{"option 2: 走向门口", "option 2: 走向门口", "option 2: 合上日记",
@@ -167,16 +143,19 @@ TEST_F(CanvasTest, TheSampleStoryPlaysToItsEndOnTheCanvas) {
 
   std::string refused;
   EXPECT_FALSE(StoryScriptNext(world, refused));
+  EXPECT_EQ(refused, "no story node is shown");
   EXPECT_FALSE(StoryScriptChoose(world, "1", refused));
+  EXPECT_EQ(refused, "no story node is shown");
 }
 
 TEST_F(CanvasTest, TheStoryCommandsSayWhyTheyCannot) {
-  UseSampleWithMedia();
   std::string why;
   EXPECT_FALSE(StoryScriptNext(world, why));
   EXPECT_EQ(why, "there is no story screen");
   Load();
-  world.Step();
+  EXPECT_FALSE(StoryScriptNext(world, why));
+  EXPECT_EQ(why, "no story node is shown");
+  ASSERT_TRUE(world.StepUntil([&] { return Current() != nullptr; }, 10));
   EXPECT_FALSE(StoryScriptChoose(world, "1", why));
   EXPECT_EQ(why, "the story screen is still showing its node");
   ASSERT_TRUE(world.StepUntil([&] { return screen->CanOperate; }, 300));
@@ -193,7 +172,6 @@ TEST_F(CanvasTest, TheStoryCommandsSayWhyTheyCannot) {
 
 TEST_F(CanvasTest, AutoPlayTakesTheStoryOnUntilAChoice) {
   Settings().enableAutoPlayStory = true;
-  UseSampleWithMedia();
   Load();
   ASSERT_TRUE(world.StepUntil([&] { return screen->CanOperate; }, 300));
   Choose("走向门口");

@@ -7,31 +7,16 @@
 #include <fstream>
 #include <string>
 
+#include "game_run.h"
+
 namespace {
 
-struct GameRun {
-  int code;
-  std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-  const char* bin = std::getenv("GAME_BINARY");
-  std::string cmd = std::string(bin ? bin : "game") + " " + args + " 2>&1";
-  GameRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 TEST(Boot, HeadlessRunBootsTheEntrySceneAndExitsCleanly) {
-  GameRun r = RunGame("--headless --frames 120");
+  auto save = std::filesystem::temp_directory_path() / ("boot_save_" + std::to_string(::getpid()));
+  GameRun r = RunGame("--headless --frames 120 --save " + save.string());
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("scene: GameEntry\n"), std::string::npos) << r.out;
+  std::filesystem::remove_all(save);
 }
 
 TEST(Boot, BadStartSceneOrCommandLineFails) {
@@ -51,7 +36,7 @@ TEST(Boot, BadStartSceneOrCommandLineFails) {
   EXPECT_NE(script.out.find("script line 2: unknown command 'fly'"), std::string::npos) << script.out;
 
   std::ofstream(dir / "quit.txt") << "# stop early\nwait 3\nquit\n";
-  GameRun quit = RunGame("--headless --script " + (dir / "quit.txt").string());
+  GameRun quit = RunGame("--headless --save " + (dir / "save").string() + " --script " + (dir / "quit.txt").string());
   EXPECT_EQ(quit.code, 0) << quit.out;
 
   EXPECT_EQ(RunGame("--frames many").code, 2);

@@ -1,4 +1,5 @@
-// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be.
+// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be;
+// the story scene shows its picture, its Chinese text and its option buttons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +62,50 @@ TEST(Screenshot, ChineseLabelOnAButtonIsDrawn) {
   // Nothing is drawn outside the panel.
   auto outside = pixel(100, 100);
   EXPECT_LT(outside[0] + outside[1] + outside[2], 90);
+  fs::remove_all(dir);
+}
+
+// Bright glyph pixels inside a rectangle of the picture (x0..x1, y0..y1 from the top left).
+int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
+    }
+  return n;
+}
+
+TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  fs::path dir = fs::temp_directory_path() / ("story_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // A script paces the window at 60 frames a second: by frame 300 the first text is typed and its
+  // two options are shown.
+  std::ofstream(dir / "idle.script") << "wait 1000\n";
+  fs::path shot = dir / "shot.png";
+  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --scene Pandrel_Text --save " + (dir / "save").string() +
+                    " --script " + (dir / "idle.script").string() + " --frames 300 --screenshot " + shot.string() +
+                    " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 1280);
+  ASSERT_EQ(image->height, 720);
+  // The bookshop picture under the lamp, brighter than the canvas's dark backdrop.
+  int glow = 0;
+  for (int x = 600; x < 680; ++x) {
+    const uint8_t* p = &image->pixels[size_t(40 * image->width + x) * 4];
+    glow += p[0] + p[1] + p[2];
+  }
+  EXPECT_GT(glow / 80, 120) << "the background picture is missing";
+  // Two lines of text at the top, one label on each of the two option buttons, nothing bright between.
+  EXPECT_GT(BrightPixels(*image, 110, 80, 620, 125), 800) << "the first line of text is missing";
+  EXPECT_GT(BrightPixels(*image, 110, 130, 460, 175), 1500) << "the second line of text is not fully typed";
+  EXPECT_GT(BrightPixels(*image, 380, 410, 900, 466), 600) << "the first option is missing";
+  EXPECT_GT(BrightPixels(*image, 380, 482, 900, 538), 250) << "the second option is missing";
+  EXPECT_EQ(BrightPixels(*image, 380, 560, 900, 700), 0);
   fs::remove_all(dir);
 }
 

@@ -35,7 +35,7 @@ TEST_F(ServicesTest, IdentifiersNeverReachLogsOrReports) {
   reporting->TrackEvent("#Test", "not json");
   auto* feed = store_wrapper->GetModule<QVD_FlensoModule>();
   feed->FetchNotification();
-  feed->OpenFlenso(Orientation::LANDSCAPE);
+  feed->OpenFlenso(QVD_FlensoModule::Orientation::LANDSCAPE);
   engine::StoreSdk::Get().OpenReviewPage(engine::LoadSdkSettings().store.appId);
   Pump();
 

@@ -308,7 +308,7 @@ TEST_F(VexmoraTest, FeedNoticesReachTheCallbackAndABadStatusIsContained) {
   feed->flensoCallBack.Add({&panel, &Panel::On});
   store->SetUnreadCount(5);
   feed->FetchNotification();
-  feed->OpenFlenso(Orientation::PORTRAIT);
+  feed->OpenFlenso(QVD_FlensoModule::Orientation::PORTRAIT);
   feed->CloseFlenso();
   engine::LogCapture logs;
   store->SendFeedNotice(12345, "");

@@ -11,6 +11,7 @@
 #include "engine/data/scene_file.h"
 #include "engine/register.h"
 #include "engine/scene/world.h"
+#include "framework/archive/ArchiveRegister.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/characteristic/Register.h"
 #include "state/inventory/InventoryManager.h"
@@ -51,6 +52,7 @@ struct MissionContentTest : ::testing::Test {
     RegisterMessageTypes();
     RegisterOverlayTypes();
     RegisterEndingTypes();
+    RegisterArchiveTypes();  // story events complete achievements too
     RegisterCharacteristicTypes();
     RegisterMissionTypes();
     RegisterInventoryTypes();

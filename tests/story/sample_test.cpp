@@ -1,4 +1,5 @@
-// The sample story of the content folder, played headlessly from its first node to its end through options.
+// The sample story of the content folder, played headlessly without a story screen from its first node
+// to its end through options.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,21 +43,35 @@ struct SampleStoryTest : ::testing::Test {
     engine::LoadSceneJson(world, "Pandrel_Text", engine::Json::parse(kScene), "scenes/Pandrel_Text.json");
     player = NarrativeManager::Instance();
   }
+  // What a player would read at the node now shown: its text as a text view reads it, after the
+  // node's entry (a repeating node gives one text, without a line end), and the options offered there.
+  Lines texts, options;
+  void Look() {
+    DisplayNode* node = player->Graph() ? player->Graph()->CurrentNode() : nullptr;
+    if (auto* story = engine::Cast<StoryDisplayNode>(node)) texts.push_back(story->GetStoryText());
+    for (OptionNode* option : HeadlessStory::OfferedOptions(*player, node)) {
+      auto* story = engine::Cast<StoryOptionNode>(option);
+      options.push_back(story ? story->optionText : option->Describe());
+    }
+  }
   void Choose(int n) {
     std::string error;
     ASSERT_TRUE(HeadlessStory::Choose(n, error)) << error;
     world.Step();
+    Look();
   }
   void Next() {
     std::string error;
     ASSERT_TRUE(HeadlessStory::Next(error)) << error;
     world.Step();
+    Look();
   }
 };
 
 TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOptions) {
   engine::LogCapture logs;
   world.StepFrames(5);
+  Look();
   Choose(2);  // to the door: still locked
   Next();     // back to the bookshop
   Choose(1);  // read the diary (once only)
@@ -78,26 +93,27 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
     return out;
   };
   EXPECT_EQ(has("story: "), (Lines{"story: 样例故事 started", "story: ended", "story: 尾声 started", "story: ended"}));
-  EXPECT_EQ(has("text: "), (Lines{
-      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 墙上的钟指着 9:5。",
-      "text: 门锁着。也许日记里有线索。",
-      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
-      "text: 日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
-      "text: 第二页被撕掉了。",
-      "text: 日记里再没有别的字。",
-      "text: <wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
-      "text: 门开了，外面是清晨。 / 现在是 03/07/2026 09:05:03。",
-      "text: 尾声：你走进晨光里，钟声没有再响。",
-      "text: （完）"}));
+  EXPECT_EQ(texts, (Lines{
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n墙上的钟指着 9:5。\n",
+      "门锁着。也许日记里有线索。\n",
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着 9:5。\n",
+      "日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
+      "第二页被撕掉了。",
+      "日记里再没有别的字。",
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着 9:5。\n",
+      "门开了，外面是清晨。\n现在是 03/07/2026 09:05:03。\n",
+      "尾声：你走进晨光里，钟声没有再响。\n",
+      "（完）\n"}));
+  // Without a story screen nothing prints the texts or options: only the nodes are announced.
+  EXPECT_TRUE(has("text: ").empty());
+  EXPECT_TRUE(has("option").empty());
   Lines nodes = has("node: ");
   ASSERT_EQ(nodes.size(), 13u);
   EXPECT_EQ(nodes[7].substr(0, 22), "node: ImageDisplayNode");
   EXPECT_EQ(nodes[8].substr(0, 22), "node: VideoDisplayNode");
   EXPECT_EQ(nodes[9].substr(0, 21), "node: PropDisplayNode");
-  EXPECT_EQ(has("option: "), (Lines{"option: 1 翻开桌上的日记", "option: 2 走向门口", "option: 1 翻开桌上的日记",
-                                     "option: 2 走向门口", "option: 1 继续读下去", "option: 2 合上日记",
-                                     "option: 1 继续读下去", "option: 2 合上日记", "option: 1 继续读下去",
-                                     "option: 2 合上日记", "option: 1 走向门口"}));
+  EXPECT_EQ(options, (Lines{"翻开桌上的日记", "走向门口", "翻开桌上的日记", "走向门口", "继续读下去", "合上日记",
+                            "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
   EXPECT_FALSE(player->lastNode);
   NarrativeDataBase* store = player->DataBase();
   EXPECT_EQ(store->GetData<int>("bookshopVisits"), 3);

@@ -1,0 +1,171 @@
+// The game from launch, one process per launch against one save folder: the guide on the first
+// launches, then the launch video, the start-up barrier, the main menu and play; what one run
+// stores, the next one reads.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "extras/Register.h"
+#include "framework/archive/Archive.h"
+#include "framework/constant/Constant.h"
+#include "framework/save/SaveComponent.h"
+#include "framework/setting/GameSetting.h"
+#include "game_run.h"
+#include "state/ending/Ending.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Keys = Constant::SaveDataConstant;
+
+// The save folder as the game reads it, opened by the test between runs.
+struct Store {
+  engine::World world;
+  SaveComponent* save = nullptr;
+  explicit Store(const fs::path& dir) {
+    RegisterGameTypes();
+    SaveComponent::SetSaveFolder(dir);
+    save = world.CreateObject("Save")->AddComponent<SaveComponent>();
+  }
+};
+
+// Each line found after the one before it.
+::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    size_t found = out.find(line, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << out;
+    at = found + line.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+size_t Count(const std::string& out, const std::string& line) {
+  size_t n = 0;
+  for (size_t i = out.find(line); i != std::string::npos; i = out.find(line, i + 1)) ++n;
+  return n;
+}
+
+struct GameFlow : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("game_flow_" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  GameRun Launch(int frames, const std::string& script = {}) {
+    std::string args = "--headless --frames " + std::to_string(frames) + " --save " + (dir / "save").string();
+    if (!script.empty()) {
+      std::ofstream(dir / "run.script") << script;
+      args += " --script " + (dir / "run.script").string();
+    }
+    return RunGame(args);
+  }
+  // The guide has been read on earlier launches.
+  void GuideRead() { Store(dir / "save").save->Save(Keys::LaunchGameCountKey, 3); }
+};
+
+const char* const kStartupReports[] = {
+    "GameSettingInitSuccessEventArgs",     "ResourceInitSuccessEventArgs",
+    "AdsInitSuccessEventArgs",             "VexmoraManager.OnInitSuccessCallback",
+    "EndingManagerInitSuccessEventArgs",   "ArchiveManagerInitSuccessEventArgs",
+    "ProgressManagerInitSuccessEventArgs", "AbilityManagerInitSuccessEventArgs",
+};
+
+TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
+  // Launches 1 and 2: one page of the guide each, then the game quits by itself.
+  for (const char* page : {"guide: 你好。", "guide: 你又回来了。"}) {
+    GameRun r = Launch(3000);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"procedure: SplashProcedure", "form: GuidMenu opened", page}));
+    EXPECT_EQ(r.out.find("procedure: InitializationProcedure"), std::string::npos) << r.out;
+  }
+  // Launch 3: the last page, then the eight start-up reports, the login and the main menu.
+  GameRun third = Launch(900);
+  EXPECT_EQ(third.code, 0) << third.out;
+  EXPECT_TRUE(InOrder(third.out, {"guide: 好了，门已经为你打开。", "procedure: InitializationProcedure"}));
+  for (const char* report : kStartupReports) EXPECT_EQ(Count(third.out, std::string("startup: ") + report + "\n"), 1u) << report;
+  EXPECT_TRUE(InOrder(third.out, {"resource: pack manifest read", "procedure: LoginProcedure", "procedure: LaunchProcedure",
+                                  "procedure: ChangeSceneProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
+                                  "form: MainMenu opened"}));
+  // Launch 4 and later: the launch video instead of the guide.
+  GameRun fourth = Launch(900);
+  EXPECT_EQ(fourth.out.find("guide:"), std::string::npos) << fourth.out;
+  EXPECT_TRUE(InOrder(fourth.out, {"form: LaunchMenu opened", "video: interface/flow/LaunchVideo", "form: LaunchMenu closed",
+                                   "procedure: InitializationProcedure", "form: MainMenu opened"}));
+  EXPECT_EQ(Store(dir / "save").save->Load<int>(Keys::LaunchGameCountKey), 4);
+}
+
+// From the main menu to the end of the sample story. The waits fall between the end of a node's
+// typing and the moment auto-play would move on by itself.
+const char* const kPlayToTheEnd =
+    "wait 400\ntap StartGameButton\n"
+    "wait 500\nchoose 走向门口\n"
+    "wait 120\nnext\n"
+    "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
+    "wait 300\nchoose 合上日记\n"
+    "wait 260\nchoose 走向门口\n"
+    "wait 30\nnext\n"
+    "wait 200\ntap Leave\n"
+    "wait 270\nnext\nwait 160\nnext\nwait 120\n"
+    "quit\n";
+
+TEST_F(GameFlow, AnEndingAndAnAchievementReachedInOneRunAreThereInTheNext) {
+  GuideRead();
+  GameRun first = Launch(6000, kPlayToTheEnd);
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_TRUE(InOrder(first.out, {"form: MainMenu opened", "procedure: GameLogicProcedure", "story: 尾声 started",
+                                  "form: EndingMenu opened", "text: （完）"}));
+  std::string reachedAt;
+  {
+    Store store(dir / "save");
+    auto endings = store.save->Load<std::vector<Ending>>(Keys::GameEndingsKey);
+    ASSERT_EQ(endings.size(), 1u);
+    EXPECT_EQ(endings[0].endingName, "Dawn");
+    ASSERT_FALSE(endings[0].saveTime.empty());
+    auto archives = store.save->Load<std::vector<Archive>>(Keys::GameArchivesKey);
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0].archiveName, "RainyNight");
+    EXPECT_EQ(store.save->Load<int>(Keys::GamePlayedCountKey), 1);
+    EXPECT_EQ(store.save->Load<int>(Keys::GameSuccessCountKey), 1);
+    // An earlier date: if the next run did not read the record, it would write its own.
+    endings[0].saveTime = "01/02/2020 03:04:05";
+    reachedAt = endings[0].saveTime;
+    store.save->Save(Keys::GameEndingsKey, endings);
+  }
+  GameRun second = Launch(6000, kPlayToTheEnd);
+  ASSERT_EQ(second.code, 0) << second.out;
+  EXPECT_TRUE(InOrder(second.out, {"form: EndingMenu opened", "text: （完）"}));
+  Store store(dir / "save");
+  auto endings = store.save->Load<std::vector<Ending>>(Keys::GameEndingsKey);
+  ASSERT_EQ(endings.size(), 1u);  // recorded once, with the time it was first reached
+  EXPECT_EQ(endings[0].saveTime, reachedAt);
+  EXPECT_EQ(store.save->Load<std::vector<Archive>>(Keys::GameArchivesKey).size(), 1u);
+  EXPECT_EQ(store.save->Load<int>(Keys::GamePlayedCountKey), 2);
+  EXPECT_EQ(store.save->Load<int>(Keys::GameSuccessCountKey), 2);
+}
+
+TEST_F(GameFlow, TheSettingsOfOneRunAreAppliedInTheNext) {
+  // Without auto-play the locked door waits for a tap; with it, the story moves on by itself.
+  const std::string toTheDoor = "wait 400\ntap StartGameButton\nwait 500\nchoose 走向门口\nwait 900\nquit\n";
+  const std::string afterTheDoor = "text: 门锁着。也许日记里有线索。";
+  GuideRead();
+  GameRun withAutoPlay = Launch(3000, toTheDoor);
+  ASSERT_TRUE(InOrder(withAutoPlay.out, {afterTheDoor, "text: "})) << "auto-play is on by default";
+
+  GameSetting setting;
+  setting.enableAutoPlayStory = false;
+  setting.globalVolume = 0.25f;
+  Store(dir / "save").save->Save(Keys::GameSettingKey, setting);
+  GameRun without = Launch(3000, toTheDoor);
+  ASSERT_TRUE(InOrder(without.out, {afterTheDoor}));
+  EXPECT_EQ(without.out.find("text: ", without.out.find(afterTheDoor) + 1), std::string::npos) << without.out;
+  // The game read the settings and kept them as they were.
+  EXPECT_EQ(Store(dir / "save").save->Load<GameSetting>(Keys::GameSettingKey), setting);
+}
+
+}  // namespace

@@ -19,11 +19,13 @@
 #include "engine/scene/world.h"
 #include "framework/Register.h"
 #include "framework/base/ReflectionUtility.h"
+#include "framework/progress/Progress.h"
 #include "framework/save/DefaultSaveHelper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
+#include "story/data/NarrativeData.h"
 
 namespace {
 
@@ -45,66 +47,6 @@ class BenchDir {
   fs::path path_;
 };
 
-struct NarrativeData {
-  std::string key, type, value;
-  void Reflect(engine::Archive& a) {
-    a("key", key);
-    a("type", type);
-    a("value", value);
-  }
-};
-struct ItemStackData {
-  std::string itemName;
-  int amount = 0;
-  void Reflect(engine::Archive& a) {
-    a("itemName", itemName);
-    a("amount", amount);
-  }
-};
-struct CharacteristicData {
-  std::string name;
-  int intvalue = 0;
-  float floatvalue = 0;
-  std::string stringvalue;
-  bool boolvalue = false;
-  void Reflect(engine::Archive& a) {
-    a("name", name);
-    a("intvalue", intvalue);
-    a("floatvalue", floatvalue);
-    a("stringvalue", stringvalue);
-    a("boolvalue", boolvalue);
-  }
-};
-struct MissionConfigData {
-  std::string missionName;
-  bool completed = false;
-  void Reflect(engine::Archive& a) {
-    a("missionName", missionName);
-    a("completed", completed);
-  }
-};
-// The save slot's fields; the date is kept as its stored text.
-struct Progress {
-  std::string progressName, sceneName;
-  int graphId = 0, nodeId = 0;
-  std::vector<ItemStackData> itemStackDataList;
-  std::string narrativeDatasJson;
-  std::vector<CharacteristicData> characteristicDataList;
-  std::vector<MissionConfigData> missionConfigDataList;
-  std::string saveTime;
-  void Reflect(engine::Archive& a) {
-    a("progressName", progressName);
-    a("sceneName", sceneName);
-    a("graphId", graphId);
-    a("nodeId", nodeId);
-    a("itemStackDataList", itemStackDataList);
-    a("narrativeDatasJson", narrativeDatasJson);
-    a("characteristicDataList", characteristicDataList);
-    a("missionConfigDataList", missionConfigDataList);
-    a("saveTime", saveTime);
-  }
-};
-
 std::vector<Progress> Slots() {
   std::vector<NarrativeData> variables;
   for (int i = 0; i < 1000; ++i)
@@ -119,7 +61,7 @@ std::vector<Progress> Slots() {
   p.narrativeDatasJson = JsonUtil::ToJson(variables);
   for (int i = 0; i < 8; ++i) p.characteristicDataList.push_back({"属性" + std::to_string(i), i, i * 0.5f, "", i % 2 == 0});
   for (int i = 0; i < 12; ++i) p.missionConfigDataList.push_back({"任务" + std::to_string(i), i < 6});
-  p.saveTime = "03/05/2026 09:07:03";
+  p.saveTime = {2026, 3, 5, 9, 7, 3};
   return {p};
 }
 

@@ -38,38 +38,14 @@
 #include "interface/flow/PauseUIFormEasterEggs.h"
 #include "interface/flow/Register.h"
 #include "services/vexmora/VexmoraManager.h"
+#include "story_screen_fixture.h"
 
 namespace {
 
 using engine::CursorLockMode;
 using Keys = Constant::SaveDataConstant;
 
-std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-}
-
-// The game's content with in-memory files laid over it.
-class LayeredSource final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string, std::less<>> files;
-  std::optional<std::string> Read(std::string_view path) override {
-    if (auto it = files.find(path); it != files.end()) return it->second;
-    return folder_.Read(path);
-  }
-  bool Exists(std::string_view path) override { return files.count(std::string(path)) || folder_.Exists(path); }
-  std::vector<std::string> List(std::string_view folder, std::string_view suffix) override {
-    return folder_.List(folder, suffix);
-  }
-  std::optional<std::filesystem::path> LocalFile(std::string_view path) override {
-    if (files.count(std::string(path))) return std::nullopt;
-    return folder_.LocalFile(path);
-  }
-  std::string Describe() const override { return "test layer on " + folder_.Describe(); }
-
- private:
-  engine::FolderSource folder_{ContentFolder()};
-};
+using LayeredSource = storyui::OverlaySource;  // the game's content with in-memory files laid over it
 
 class TempDir {
  public:

@@ -10,6 +10,7 @@
 #include "interface/story/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
+#include "services/login/Register.h"
 #include "services/unlock/Register.h"
 #include "story/Register.h"
 #include "state/characteristic/Register.h"
@@ -42,4 +43,5 @@ void RegisterGameTypes() {
   RegisterInventoryTypes();
   RegisterServicesTypes();
   RegisterUnlockTypes();
+  RegisterLoginTypes();
 }

@@ -74,8 +74,9 @@ void SetFetcher(Fetcher fetcher) { engine::World::current().Static<FetcherSlot>(
 
 void FetchFromContent(const std::string& address, FetchDone done) {
   FetchResult r = Fetch(address);
-  // The address itself is the player's data: only the reason is logged.
-  if (!r.error.empty()) engine::LogWarning("avatar not fetched: " + r.error);
+  // The address itself is the player's data: only the reason is logged. A user without a
+  // picture (a guest) is no fault.
+  if (!r.error.empty() && !address.empty()) engine::LogWarning("avatar not fetched: " + r.error);
   Answer(std::move(done), std::move(r));
 }
 

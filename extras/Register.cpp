@@ -5,8 +5,11 @@
 #include "framework/asset/AssetRegister.h"
 #include "framework/screen/Register.h"
 #include "interface/flow/Register.h"
+#include "interface/hud/Register.h"
 #include "interface/menu/Register.h"
+#include "interface/screens/Register.h"
 #include "interface/layout/Register.h"
+#include "interface/slots/Register.h"
 #include "interface/story/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
@@ -15,6 +18,7 @@
 #include "story/Register.h"
 #include "state/characteristic/Register.h"
 #include "state/ending/EndingRegister.h"
+#include "state/endingui/Register.h"
 #include "state/inventory/Register.h"
 #include "state/message/MessageRegister.h"
 #include "state/mission/Register.h"
@@ -31,13 +35,17 @@ void RegisterGameTypes() {
   RegisterLayoutTypes();
   RegisterScreenTypes();
   RegisterFlowFormTypes();
+  RegisterHudTypes();
+  RegisterSlotScreenTypes();
   RegisterMenuTypes();
+  RegisterAppScreenTypes();
   RegisterInputTypes();
   RegisterAssetTypes();
   RegisterArchiveTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
   RegisterEndingTypes();
+  RegisterEndingScreenTypes();
   RegisterCharacteristicTypes();
   RegisterMissionTypes();
   RegisterInventoryTypes();

@@ -100,13 +100,14 @@ void ProgressManager::SaveProgressData() {
 }
 
 void ProgressManager::OpenProgress(const std::string& progressName) {
-  ProgressOpened = true;
-  currentProgress = Progress{};
   for (const Progress& p : SaveProgress)
-    if (p.progressName == progressName) {
-      currentProgress = p;
-      break;
-    }
+    if (p.progressName == progressName) return OpenProgress(p);
+  OpenProgress(Progress{});
+}
+
+void ProgressManager::OpenProgress(const Progress& slot) {
+  ProgressOpened = true;
+  currentProgress = slot;  // a copy: the list may change while the scene loads
   if (EventComponent* bus = GameEntry::Event()) bus->Fire(ProgressOpenEventArgs());
 
   // Only the scene: the forms and the music are released on the way.

@@ -22,6 +22,8 @@ class ProgressManager : public Singleton<ProgressManager> {
   // Chooses the first slot of exactly that name (an empty record when none), fires ProgressOpenEventArgs and
   // changes to ChangeSceneProcedure with a new owner holding only the slot's scene.
   void OpenProgress(const std::string& progressName);
+  // Opens this slot record (a load row opens its own, since slots may share a name).
+  void OpenProgress(const Progress& slot);
   // Restores currentProgress into the running game (called on entering play after an opening).
   void OpenCurrentProgress();
   // One more usable slot, saved at once.

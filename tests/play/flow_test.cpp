@@ -35,23 +35,6 @@ struct Store {
   }
 };
 
-// Each line found after the one before it.
-::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> lines) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    size_t found = out.find(line, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << out;
-    at = found + line.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
-size_t Count(const std::string& out, const std::string& line) {
-  size_t n = 0;
-  for (size_t i = out.find(line); i != std::string::npos; i = out.find(line, i + 1)) ++n;
-  return n;
-}
-
 struct GameFlow : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("game_flow_" + std::to_string(::getpid()));
   void SetUp() override { fs::create_directories(dir); }

@@ -1,0 +1,69 @@
+#include "interface/hud/ControlUIForm.h"
+
+#include "engine/core/log.h"
+#include "framework/base/GameEntry.h"
+#include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameLogicProcedure.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "services/ads/AdsManager.h"
+
+void ControlUIForm::Awake() {
+  if (engine::Button* b = pauseGameButton.get()) b->onClick.Add({this, &ControlUIForm::PauseGameButtonClick});
+  if (engine::Button* b = progressKeepButton.get()) b->onClick.Add({this, &ControlUIForm::ProgressKeepButtonClick});
+  if (engine::Button* b = progressLoadButton.get()) b->onClick.Add({this, &ControlUIForm::ProgressLoadButtonClick});
+}
+
+void ControlUIForm::OnDestroy() {
+  if (engine::Button* b = pauseGameButton.get()) b->onClick.Remove({this, &ControlUIForm::PauseGameButtonClick});
+  if (engine::Button* b = progressKeepButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressKeepButtonClick});
+  if (engine::Button* b = progressLoadButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressLoadButtonClick});
+  // A reward that comes after the bar is gone must not reach it.
+  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+}
+
+void ControlUIForm::PauseGameButtonClick() {
+  if (OverlayConfig* card = pauseOverlayConfig.get())
+    OverlayHelper::OverLay(card->Overlay(), {this, &ControlUIForm::PauseGame});
+  else
+    PauseGame();
+}
+
+void ControlUIForm::PauseGame() {
+  ProcedureComponent* machine = GameEntry::Procedure();
+  if (auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr)
+    logic->PauseGame();
+}
+
+void ControlUIForm::ProgressKeepButtonClick() {
+  if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::ProgressKeepMenuKey);
+}
+
+void ControlUIForm::ProgressLoadButtonClick() {
+  if (ConditionConfig* skip = skipAdsConfig.get(); skip && skip->Result()) {
+    OnAdsRewardHandler();
+    return;
+  }
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !ads->CouldShowAd(AdType::RewardVideo)) return;
+  // A second tap while the advert is up must not open the screen twice.
+  ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+  ads->OnAdsReward.Add({this, &ControlUIForm::OnAdsRewardHandler});
+  rewardSource_ = ads;
+  ads->ShowAd(AdType::RewardVideo);
+}
+
+void ControlUIForm::OnAdsRewardHandler() {
+  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+  rewardSource_ = nullptr;
+  if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::ProgressMenuKey);
+}
+
+void ControlUIForm::Reflect(engine::Archive& a) {
+  engine::Behaviour::Reflect(a);
+  a("pauseGameButton", pauseGameButton);
+  a("progressKeepButton", progressKeepButton);
+  a("progressLoadButton", progressLoadButton);
+  a("pauseOverlayConfig", pauseOverlayConfig);
+  a("skipAdsConfig", skipAdsConfig);
+}

@@ -1,0 +1,30 @@
+// The play control bar: pause, save and load buttons.
+#pragma once
+
+#include "engine/ui/selectable.h"
+#include "framework/condition/ConditionConfig.h"
+#include "services/ads/AdsManager.h"
+#include "state/overlay/Overlay.h"
+
+class ControlUIForm : public engine::Behaviour {
+  ENGINE_TYPE(ControlUIForm, engine::Behaviour)
+ public:
+  engine::Ref<engine::Button> pauseGameButton;     // optional
+  engine::Ref<engine::Button> progressKeepButton;  // optional
+  engine::Ref<engine::Button> progressLoadButton;  // optional
+  engine::Ref<OverlayConfig> pauseOverlayConfig;   // optional: shown before pausing
+  engine::Ref<ConditionConfig> skipAdsConfig;      // optional: when it holds, loading needs no advert
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Reflect(engine::Archive& a) override;
+
+ private:
+  void PauseGameButtonClick();
+  void ProgressKeepButtonClick();
+  void ProgressLoadButtonClick();
+  void OnAdsRewardHandler();
+  void PauseGame();
+
+  engine::Ref<AdsManager> rewardSource_;  // the manager whose reward event this bar listens to
+};

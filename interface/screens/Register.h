@@ -1,0 +1,4 @@
+// Makes the settings, about and wall screens known to content.
+#pragma once
+
+void RegisterAppScreenTypes();

@@ -1,0 +1,46 @@
+#include "interface/slots/ProgressUIForm.h"
+
+#include "engine/data/archive.h"
+#include "framework/base/GameEntry.h"
+#include "framework/event/EventComponent.h"
+#include "framework/progress/ProgressManager.h"
+#include "interface/slots/SlotRows.h"
+
+void ProgressUIForm::Awake() {
+  UIFormBase::Awake();
+  if (engine::Button* b = closeButton.get()) b->onClick.Add({this, &ProgressUIForm::OnCloseButtonClick});
+}
+
+void ProgressUIForm::OnDestroy() {
+  if (engine::Button* b = closeButton.get()) b->onClick.Remove({this, &ProgressUIForm::OnCloseButtonClick});
+  if (EventComponent* bus = GameEntry::Event()) bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+}
+
+void ProgressUIForm::OnOpen() {
+  // Opened again while shown, it must still listen only once.
+  if (EventComponent* bus = GameEntry::Event()) {
+    bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+    bus->Subscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+  }
+  slots::ClearRows(progressUis, [](ProgressUI&) {});
+  const std::vector<Progress>& stored = ProgressManager::Instance()->SaveProgress;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    ProgressUI* row = slots::MakeRow(progressUIPrefab.get(), root ? &root->transform() : nullptr, i);
+    if (!row) break;
+    row->Init(stored[i], -1);
+    progressUis.emplace_back(row);
+  }
+}
+
+void ProgressUIForm::OnClose() {
+  if (EventComponent* bus = GameEntry::Event()) bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+}
+
+void ProgressUIForm::OnProgressOpen(EventArgs&) { Close(); }
+
+void ProgressUIForm::Reflect(engine::Archive& a) {
+  UIFormBase::Reflect(a);
+  a("root", root);
+  a("progressUIPrefab", progressUIPrefab);
+  a("closeButton", closeButton);
+}

@@ -1,0 +1,71 @@
+// The sample story played to its success ending: the ending screen shows the ending, and its buttons
+// take the player back into the story or to the main menu.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "engine/scene/world.h"
+#include "extras/Register.h"
+#include "framework/constant/Constant.h"
+#include "framework/save/SaveComponent.h"
+#include "game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the main menu to the end of the sample story, then a wait long enough for the ending's card
+// and the buttons' delay.
+const char* const kPlayToTheEnding =
+    "wait 400\ntap StartGameButton\n"
+    "wait 500\nchoose 走向门口\n"
+    "wait 120\nnext\n"
+    "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
+    "wait 300\nchoose 合上日记\n"
+    "wait 260\nchoose 走向门口\n"
+    "wait 30\nnext\n"
+    "wait 200\ntap Leave\n"
+    "wait 270\nnext\nwait 160\nnext\nwait 400\n";
+
+TEST(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMenu) {
+  struct Case {
+    const char* button;
+    std::initializer_list<std::string> after;  // what follows the tap, in order
+  };
+  const Case cases[] = {
+      {"RestartButton",
+       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: Pandrel_Text", "story: 样例故事 started"}},
+      {"MainMenuButton",
+       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
+        "form: MainMenu opened"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    fs::path dir = fs::temp_directory_path() / ("ending_screen_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+      // The guide has been read on earlier launches.
+      engine::World world;
+      RegisterGameTypes();
+      SaveComponent::SetSaveFolder(dir / "save");
+      world.CreateObject("Save")->AddComponent<SaveComponent>()->Save(Constant::SaveDataConstant::LaunchGameCountKey, 3);
+    }
+    std::ofstream(dir / "run.script") << kPlayToTheEnding << "tap " << c.button << "\nwait 600\nquit\n";
+    GameRun r = RunGame("--headless --frames 9000 --save " + (dir / "save").string() + " --script " +
+                        (dir / "run.script").string());
+    fs::remove_all(dir);
+    // A tap on a hidden button fails the script, so a zero exit also says the button was up.
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string ending = "form: EndingMenu opened";
+    ASSERT_TRUE(InOrder(r.out, {"story: 尾声 started", ending}));
+    const std::string rest = r.out.substr(r.out.find(ending));
+    EXPECT_TRUE(InOrder(rest, c.after));
+    EXPECT_EQ(Count(r.out, "story: 样例故事 started"), std::string(c.button) == "RestartButton" ? 2u : 1u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The play HUD in the whole game: the pause button reaches the pause menu and back, and the
+// achievement of the epilogue shows its notice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "engine/scene/world.h"
+#include "extras/Register.h"
+#include "framework/constant/Constant.h"
+#include "framework/save/SaveComponent.h"
+#include "game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HudPlay : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("game_hud_" + std::to_string(::getpid()));
+  void SetUp() override {
+    fs::create_directories(dir);
+    // The guide has been read on earlier launches.
+    engine::World world;
+    RegisterGameTypes();
+    SaveComponent::SetSaveFolder(dir / "save");
+    world.CreateObject("Save")->AddComponent<SaveComponent>()->Save(Constant::SaveDataConstant::LaunchGameCountKey, 3);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  GameRun Launch(int frames, const std::string& script) {
+    std::ofstream(dir / "run.script") << script;
+    return RunGame("--headless --frames " + std::to_string(frames) + " --save " + (dir / "save").string() + " --script " +
+                   (dir / "run.script").string());
+  }
+};
+
+TEST_F(HudPlay, ThePauseButtonOpensThePauseMenuAndItsResumeButtonClosesIt) {
+  GameRun r = Launch(2000,
+                     "wait 400\ntap StartGameButton\nwait 300\ntap PauseGameButton\nwait 120\n"
+                     "tap ResumeButton\nwait 120\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"procedure: GameLogicProcedure", "form: PauseMenu opened", "form: PauseMenu closed"}));
+}
+
+TEST_F(HudPlay, CompletingTheEpilogueShowsTheAchievementNotice) {
+  // The same path as the whole-story run, up to the end.
+  GameRun r = Launch(6000,
+                     "wait 400\ntap StartGameButton\n"
+                     "wait 500\nchoose 走向门口\n"
+                     "wait 120\nnext\n"
+                     "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
+                     "wait 300\nchoose 合上日记\n"
+                     "wait 260\nchoose 走向门口\n"
+                     "wait 30\nnext\n"
+                     "wait 200\ntap Leave\n"
+                     "wait 270\nnext\nwait 160\nnext\nwait 120\n"
+                     "quit\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"story: 尾声 started", "notice: (达成成就)\n雨夜"}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "framework/archive/ArchiveView.h"
 
 #include "framework/archive/ArchiveManager.h"
+#include "framework/ui/SliderCountUp.h"
 
 void ArchiveInfoUI::ShowArchiveInfo(const std::shared_ptr<Archive>& archive) {
   object().SetActive(true);
@@ -67,18 +68,7 @@ void ArchiveView::ShowArchiveInfoUI(const std::shared_ptr<Archive>& archive) {
   if (ArchiveInfoUI* info = archiveInfoUI.get()) info->ShowArchiveInfo(archive);
 }
 
-engine::Routine ArchiveView::ProgressSliderFadeToValue(float target) {
-  engine::Ref<engine::Slider> bar = progressSlider;
-  if (!bar) co_return;
-  while (bar && bar->value() < target) {
-    const float before = bar->value();
-    bar->SetValue(before + 1);
-    // A bar whose maximum lies below the target stops growing: the count-up ends there.
-    if (bar->value() <= before) break;
-    co_await engine::NextFrame();
-  }
-  if (bar) bar->SetValue(target);
-}
+engine::Routine ArchiveView::ProgressSliderFadeToValue(float target) { return SliderCountUp(progressSlider, target); }
 
 void ArchiveView::Reflect(engine::Archive& a) {
   GridView::Reflect(a);

@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "state/ending/EndingManager.h"
 #include "state/endingui/EndingMedia.h"
+#include "framework/ui/SliderCountUp.h"
 
 // --- detail panel ---
 
@@ -133,18 +134,7 @@ void EndingsView::FadeShowProgressSlider() {
   progressFadeCor = StartRoutine(ProgressSliderFadeToValue(float(reached)));
 }
 
-engine::Routine EndingsView::ProgressSliderFadeToValue(float target) {
-  engine::Ref<engine::Slider> bar = progressSlider;
-  if (!bar) co_return;
-  while (bar && bar->value() < target) {
-    const float before = bar->value();
-    bar->SetValue(before + 1);
-    // A maximum below the count holds the bar: counting on would never end.
-    if (bar->value() <= before) break;
-    co_await engine::NextFrame();
-  }
-  if (bar) bar->SetValue(target);
-}
+engine::Routine EndingsView::ProgressSliderFadeToValue(float target) { return SliderCountUp(progressSlider, target); }
 
 void EndingsView::Reflect(engine::Archive& a) {
   GridView::Reflect(a);

@@ -64,4 +64,24 @@ std::optional<std::filesystem::path> FolderSource::LocalFile(std::string_view pa
   return root_ / std::string(path);
 }
 
+std::optional<std::string> MemorySource::Read(std::string_view path) {
+  if (auto it = files.find(path); it != files.end()) return it->second;
+  return under_ ? under_->Read(path) : std::nullopt;
+}
+
+bool MemorySource::Exists(std::string_view path) {
+  return files.find(path) != files.end() || (under_ && under_->Exists(path));
+}
+
+std::vector<std::string> MemorySource::List(std::string_view folder, std::string_view suffix) {
+  return under_ ? under_->List(folder, suffix) : std::vector<std::string>{};
+}
+
+std::optional<std::filesystem::path> MemorySource::LocalFile(std::string_view path) {
+  if (files.find(path) != files.end() || !under_) return std::nullopt;
+  return under_->LocalFile(path);
+}
+
+std::string MemorySource::Describe() const { return under_ ? "memory over " + under_->Describe() : "memory"; }
+
 }  // namespace engine

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,23 @@ class FolderSource final : public ContentSource {
 
  private:
   std::filesystem::path root_;
+};
+
+// Files held in memory, laid over another source when one is given: test content, generated files.
+// The memory files are read first and are not listed.
+class MemorySource : public ContentSource {
+ public:
+  explicit MemorySource(std::shared_ptr<ContentSource> under = nullptr) : under_(std::move(under)) {}
+  std::map<std::string, std::string, std::less<>> files;
+
+  std::optional<std::string> Read(std::string_view path) override;
+  bool Exists(std::string_view path) override;
+  std::vector<std::string> List(std::string_view folder, std::string_view suffix) override;
+  std::optional<std::filesystem::path> LocalFile(std::string_view path) override;
+  std::string Describe() const override;
+
+ private:
+  std::shared_ptr<ContentSource> under_;
 };
 
 // Reads a whole file; nullopt when it cannot be read.

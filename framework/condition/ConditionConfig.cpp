@@ -9,3 +9,14 @@ void ConditionConfig::Reflect(engine::Archive& a) {
   Asset::Reflect(a);
   a("conditions", conditions);
 }
+
+void ValueComparison::Reflect(engine::Archive& a) {
+  a("keyName", keyName);
+  a("conditionType", conditionType);
+  a("dataValueType", dataValueType);
+  a("relationalType", relationalType);
+  a("intValue", intValue);
+  a("floatValue", floatValue);
+  a("boolValue", boolValue);
+  a("stringValue", stringValue);
+}

@@ -1,6 +1,7 @@
 // Designer-made condition chains: ordered links read left to right with And and Or.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/data/asset.h"
@@ -25,6 +26,23 @@ struct Condition {
     a("callback", callback);
     a("value", value);
   }
+};
+
+// The fields of a link that compares a stored value (on the left) with its own: saved keys and story
+// variables alike. The value type picks which of the four values is compared.
+struct ValueComparison {
+  std::string keyName;
+  ::ConditionType conditionType = ::ConditionType::And;
+  DataValueType dataValueType = DataValueType::Int;
+  RelationalType relationalType = RelationalType::Equal;
+  int intValue = 0;
+  float floatValue = 0;
+  bool boolValue = false;
+  std::string stringValue;
+
+  ::ConditionType ConditionType() const { return conditionType; }
+
+  void Reflect(engine::Archive& a);
 };
 
 // Asset menu "ConditionConfig/Config".

@@ -17,17 +17,6 @@ bool SaveDataCondition::GetResult(const std::string& key) const {
   return false;
 }
 
-void SaveDataCondition::Reflect(engine::Archive& a) {
-  a("keyName", keyName);
-  a("conditionType", conditionType);
-  a("dataValueType", dataValueType);
-  a("relationalType", relationalType);
-  a("intValue", intValue);
-  a("floatValue", floatValue);
-  a("boolValue", boolValue);
-  a("stringValue", stringValue);
-}
-
 bool SaveDataConditionConfig::Result() {
   return ChainResult(
       savedataConditions, [](const SaveDataCondition& c) { return c.ConditionType(); },

@@ -7,22 +7,10 @@
 #include "framework/condition/ConditionConfig.h"
 
 // One comparison of a saved key (stored value on the left).
-struct SaveDataCondition {
-  std::string keyName;
-  ::ConditionType conditionType = ::ConditionType::And;
-  DataValueType dataValueType = DataValueType::Int;
-  RelationalType relationalType = RelationalType::Equal;
-  int intValue = 0;
-  float floatValue = 0;
-  bool boolValue = false;
-  std::string stringValue;
-
-  ::ConditionType ConditionType() const { return conditionType; }
+struct SaveDataCondition : ValueComparison {
   bool GetResult() const { return GetResult(keyName); }
   // False for a blank key or when the framework's save component is missing.
   bool GetResult(const std::string& key) const;
-
-  void Reflect(engine::Archive& a);
 };
 
 // Asset menu "ConditionConfig/SaveDataCondition". Reads only its own list.

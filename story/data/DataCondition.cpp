@@ -16,17 +16,6 @@ bool DataCondition::GetResult(const std::string& key) const {
   return false;
 }
 
-void DataCondition::Reflect(engine::Archive& a) {
-  a("keyName", keyName);
-  a("conditionType", conditionType);
-  a("dataValueType", dataValueType);
-  a("relationalType", relationalType);
-  a("intValue", intValue);
-  a("floatValue", floatValue);
-  a("boolValue", boolValue);
-  a("stringValue", stringValue);
-}
-
 bool DataConditionConfig::Result() {
   return ChainResult(
       dataConditions, [](const DataCondition& c) { return c.ConditionType(); },

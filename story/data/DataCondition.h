@@ -7,22 +7,10 @@
 #include "framework/condition/ConditionConfig.h"
 
 // One comparison of a story variable (stored value on the left; texts ordinally).
-struct DataCondition {
-  std::string keyName;
-  ::ConditionType conditionType = ::ConditionType::And;
-  DataValueType dataValueType = DataValueType::Int;
-  RelationalType relationalType = RelationalType::Equal;
-  int intValue = 0;
-  float floatValue = 0;
-  bool boolValue = false;
-  std::string stringValue;
-
-  ::ConditionType ConditionType() const { return conditionType; }
+struct DataCondition : ValueComparison {
   bool GetResult() const { return GetResult(keyName); }
   // False for a blank key or when the story player has no variable store.
   bool GetResult(const std::string& key) const;
-
-  void Reflect(engine::Archive& a);
 };
 
 // Asset menu "Narrative/ConditionConfig/DataCondition". Reads only its own list.

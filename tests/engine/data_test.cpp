@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/log.h"
+#include "engine/data/content.h"
 #include "engine/data/scene_file.h"
 #include "engine/events/bound.h"
 #include "engine/register.h"
@@ -219,6 +222,29 @@ TEST_F(DataTest, AssetLoadsAreQuietFailuresWithALogLine) {
 TEST(ContentPath, StaysInsideTheContentFolder) {
   for (const char* bad : {"", "/etc/passwd", "\\x", "a/../../b", "..", "a\\..\\b", "c:/x"}) EXPECT_FALSE(IsSafeContentPath(bad)) << bad;
   for (const char* good : {"scenes/GameEntry.json", "Videos/Endings/好结局", "a..b/c"}) EXPECT_TRUE(IsSafeContentPath(good)) << good;
+}
+
+TEST(MemorySource, MemoryFilesComeFirstAndTheSourceUnderFillsTheRest) {
+  auto dir = std::filesystem::temp_directory_path() / ("memory_source_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "a");
+  std::ofstream(dir / "a/disk.json") << "disk";
+  std::ofstream(dir / "a/both.json") << "disk";
+  MemorySource alone;
+  alone.files["a/mem.json"] = "mem";
+  EXPECT_EQ(alone.Read("a/mem.json"), "mem");
+  EXPECT_FALSE(alone.Read("a/disk.json"));
+  EXPECT_TRUE(alone.List("a", ".json").empty());
+
+  MemorySource layered(std::make_shared<FolderSource>(dir));
+  layered.files["a/both.json"] = "mem";
+  EXPECT_EQ(layered.Read("a/both.json"), "mem");
+  EXPECT_EQ(layered.Read("a/disk.json"), "disk");
+  EXPECT_TRUE(layered.Exists("a/disk.json"));
+  EXPECT_FALSE(layered.Exists("a/none.json"));
+  EXPECT_FALSE(layered.LocalFile("a/both.json"));  // the memory copy has no file on disk
+  EXPECT_TRUE(layered.LocalFile("a/disk.json"));
+  EXPECT_EQ(layered.List("a", ".json").size(), 2u);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -74,25 +74,8 @@ fs::path ContentFolder() {
 }
 
 // The game's content with a few test files laid over it.
-class Layered final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string, std::less<>> files;
-  std::optional<std::string> Read(std::string_view path) override {
-    if (auto it = files.find(path); it != files.end()) return it->second;
-    return folder_.Read(path);
-  }
-  bool Exists(std::string_view path) override { return files.count(std::string(path)) || folder_.Exists(path); }
-  std::vector<std::string> List(std::string_view folder, std::string_view suffix) override {
-    return folder_.List(folder, suffix);
-  }
-  std::optional<fs::path> LocalFile(std::string_view path) override {
-    if (files.count(std::string(path))) return std::nullopt;
-    return folder_.LocalFile(path);
-  }
-  std::string Describe() const override { return "slot screen files over " + folder_.Describe(); }
-
- private:
-  engine::FolderSource folder_{ContentFolder()};
+struct Layered : engine::MemorySource {
+  Layered() : MemorySource(std::make_shared<engine::FolderSource>(ContentFolder())) {}
 };
 
 Progress Slot(const std::string& name, int second = 0) {

@@ -46,27 +46,8 @@ inline std::filesystem::path ContentFolder() {
 }
 
 // The game's content folder, with in-memory files laid over it (test graphs, templates, records).
-class OverlaySource final : public engine::ContentSource {
- public:
-  OverlaySource() : folder_(ContentFolder()) {}
-  std::map<std::string, std::string, std::less<>> files;
-
-  std::optional<std::string> Read(std::string_view path) override {
-    if (auto it = files.find(path); it != files.end()) return it->second;
-    return folder_.Read(path);
-  }
-  bool Exists(std::string_view path) override { return files.count(std::string(path)) || folder_.Exists(path); }
-  std::vector<std::string> List(std::string_view folder, std::string_view suffix) override {
-    return folder_.List(folder, suffix);
-  }
-  std::optional<std::filesystem::path> LocalFile(std::string_view path) override {
-    if (files.count(std::string(path))) return std::nullopt;
-    return folder_.LocalFile(path);
-  }
-  std::string Describe() const override { return "test overlay on " + folder_.Describe(); }
-
- private:
-  engine::FolderSource folder_;
+struct OverlaySource : engine::MemorySource {
+  OverlaySource() : MemorySource(std::make_shared<engine::FolderSource>(ContentFolder())) {}
 };
 
 // Keeps what every voice starts: the clip and its volume factor (a one-shot's volume).

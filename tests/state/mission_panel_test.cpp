@@ -25,18 +25,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MissionPanelSource final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string, std::less<>> files;
-  std::optional<std::string> Read(std::string_view path) override {
-    auto it = files.find(path);
-    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool Exists(std::string_view path) override { return files.count(std::string(path)) > 0; }
-  std::vector<std::string> List(std::string_view, std::string_view) override { return {}; }
-  std::optional<std::filesystem::path> LocalFile(std::string_view) override { return std::nullopt; }
-  std::string Describe() const override { return "memory"; }
-};
+using MissionPanelSource = engine::MemorySource;  // test content held in memory
 
 class PanelGate final : public ConditionConfig {
   ENGINE_TYPE(PanelGate, ConditionConfig)

@@ -24,18 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MissionTestSource final : public engine::ContentSource {
- public:
-  std::map<std::string, std::string, std::less<>> files;
-  std::optional<std::string> Read(std::string_view path) override {
-    auto it = files.find(path);
-    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool Exists(std::string_view path) override { return files.count(std::string(path)) > 0; }
-  std::vector<std::string> List(std::string_view, std::string_view) override { return {}; }
-  std::optional<std::filesystem::path> LocalFile(std::string_view) override { return std::nullopt; }
-  std::string Describe() const override { return "memory"; }
-};
+using MissionTestSource = engine::MemorySource;  // test content held in memory
 
 // A chain whose answer the test sets.
 class MissionGate final : public ConditionConfig {

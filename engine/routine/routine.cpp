@@ -152,7 +152,9 @@ void Scheduler::Finish(const std::shared_ptr<RoutineState>& s) {
 }
 
 bool Scheduler::Ready(RoutineState& s) {
-  constexpr double kEps = 1e-9;
+  // Wide enough for a designer's float seconds (0.1f is 0.1 + 1.5e-9) and a sum of frame steps,
+  // far below a frame.
+  constexpr double kEps = 1e-6;
   switch (s.wait) {
     case WaitKind::Seconds: return world_.time.time + kEps >= s.until;
     case WaitKind::RealSeconds: return world_.time.realtimeSinceStartup + kEps >= s.until;

@@ -178,6 +178,15 @@ TEST_F(WorldTest, SecondsWaitFollowsScaledTimeAndStopsAtScaleZero) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"fixed@12", "seconds@16"}));
 }
 
+TEST_F(WorldTest, SecondsMadeFromADesignersFloatEndOnTheirFrame) {
+  // 0.1f is a little more than 0.1 once widened; it must still end after 6 frames, not 7.
+  Waiter* w = Make("a")->AddComponent<Waiter>();
+  w->StartRoutine(w->Seconds(0.1f));
+  w->StartRoutine(w->Real(0.5f));
+  world.StepFrames(40);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"seconds@6", "real@30"}));
+}
+
 TEST_F(WorldTest, FrameDeltaIsCappedBeforeItFeedsPhysics) {
   Object* o = Make("a");
   o->AddComponent<Probe>();

@@ -1,9 +1,28 @@
 #include "engine/data/archive.h"
 
+#include <algorithm>
+
 #include "engine/data/asset.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+void PutMember(Json& object, std::string_view name, Json&& value) {
+  if (object.is_null()) object = Json::object();
+  Json::object_t& members = object.get_ref<Json::object_t&>();
+  for (auto& member : members)
+    if (member.first == name) {
+      member.second = std::move(value);
+      return;
+    }
+  if (members.size() == members.capacity()) {
+    Json::object_t grown;
+    grown.reserve(std::max<size_t>(8, members.capacity() * 2));
+    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+  }
+  members.emplace_back(std::string(name), std::move(value));
+}
 
 Entity* RefContext::Asset(std::string_view path, const TypeInfo* type) {
   return Assets::Get().LoadOrThrow(path, type);

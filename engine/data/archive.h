@@ -93,11 +93,17 @@ class Archive {
 inline Json FloatJson(float f) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return Json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return Json(d);
 }
 
 template <class T>
 struct Codec;  // Read(Archive&, const Json&, T&, field) and Write(Archive&, const T&) -> Json
+
+// Sets a member of a JSON object. An ordered object's members have const keys, so a plain growth of
+// its list copies every value already in it; this moves them instead, keeping big records linear.
+void PutMember(Json& object, std::string_view name, Json&& value);
 
 template <class T>
 void Archive::operator()(const char* name, T& field) {
@@ -107,7 +113,7 @@ void Archive::operator()(const char* name, T& field) {
     if (it == in_->end()) return;  // absent: the default stays
     Codec<T>::Read(*this, *it, field, name);
   } else {
-    (*out_)[name] = Codec<T>::Write(*this, field);
+    PutMember(*out_, name, Codec<T>::Write(*this, field));
   }
 }
 

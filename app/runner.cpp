@@ -118,7 +118,7 @@ int RunGame(const Options& options) {
       std::string name = line.words[0];
       for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
       return engine::TapObject(world, name, &why);
-    });
+    }, Script::Kind::Waits);
     // The story verbs tap the story screen as a player would; they fail while it takes no taps.
     script->AddVerb("choose", [&world](const Script::Line& line, std::string& why) {
       if (line.words.empty()) {
@@ -128,8 +128,10 @@ int RunGame(const Options& options) {
       std::string choice = line.words[0];
       for (size_t i = 1; i < line.words.size(); ++i) choice += " " + line.words[i];
       return StoryScriptChoose(world, choice, why);
-    });
-    script->AddVerb("next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); });
+    }, Script::Kind::Waits);
+    script->AddVerb(
+        "next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); },
+        Script::Kind::Waits);
     script->AddVerb("key", [](const Script::Line& line, std::string& why) {
       if (line.words.empty()) {
         why = "key needs a key name";

@@ -37,8 +37,9 @@ bool Script::CheckVerbs(std::string& error) const {
 bool Script::Advance(std::string& error) {
   if (waitFrames_ > 0 && --waitFrames_ > 0) return true;
   while (next_ < lines_.size()) {
-    const Line& l = lines_[next_++];
+    const Line& l = lines_[next_];
     if (l.verb == "wait") {
+      ++next_;
       int n = 1;
       if (!l.words.empty()) {
         auto r = std::from_chars(l.words[0].data(), l.words[0].data() + l.words[0].size(), n);
@@ -56,10 +57,14 @@ bool Script::Advance(std::string& error) {
       return false;
     }
     std::string why;
-    if (!it->second(l, why)) {
-      error = "script line " + std::to_string(l.number) + ": " + why;
-      return false;
+    if (it->second.run(l, why)) {
+      ++next_;
+      tries_ = 0;
+      continue;
     }
+    if (it->second.kind == Kind::Waits && ++tries_ < kPatienceFrames) return true;  // again next frame
+    error = "script line " + std::to_string(l.number) + ": " + why;
+    return false;
   }
   return true;
 }

@@ -20,7 +20,13 @@ class Script {
   // Reads the file; blank lines and lines starting with "#" are skipped.
   static std::optional<Script> Load(const std::string& file, std::string& error);
 
-  void AddVerb(std::string name, Verb v) { verbs_[std::move(name)] = std::move(v); }
+  // A verb that waits is tried again each frame while it fails, up to kPatienceFrames, so a script
+  // need not know how long the game takes to get ready for it; only then does the run fail.
+  enum class Kind { AtOnce, Waits };
+  static constexpr int kPatienceFrames = 600;
+  void AddVerb(std::string name, Verb v, Kind kind = Kind::AtOnce) {
+    verbs_[std::move(name)] = {std::move(v), kind};
+  }
   // Called once per frame: runs lines until one asks to wait. Answers false on a failed line.
   bool Advance(std::string& error);
   bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0; }
@@ -30,5 +36,10 @@ class Script {
   std::vector<Line> lines_;
   size_t next_ = 0;
   int waitFrames_ = 0;
-  std::map<std::string, Verb> verbs_;
+  int tries_ = 0;  // failed tries of the line at next_
+  struct Entry {
+    Verb run;
+    Kind kind;
+  };
+  std::map<std::string, Entry> verbs_;
 };

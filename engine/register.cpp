@@ -1,5 +1,6 @@
 #include "engine/register.h"
 
+#include "engine/animation/register.h"
 #include "engine/data/asset.h"
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterTextAnimTypes();
   RegisterVideoTypes();
+  RegisterAnimationTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
 }
 

@@ -3,6 +3,7 @@
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
+#include "framework/data/Register.h"
 #include "framework/screen/Register.h"
 #include "interface/flow/Register.h"
 #include "interface/hud/Register.h"
@@ -11,15 +12,18 @@
 #include "interface/layout/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
+#include "interface/storyskip/Register.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
 #include "services/login/Register.h"
 #include "services/unlock/Register.h"
 #include "story/Register.h"
 #include "state/characteristic/Register.h"
+#include "state/characteristicui/Register.h"
 #include "state/ending/EndingRegister.h"
 #include "state/endingui/Register.h"
 #include "state/inventory/Register.h"
+#include "state/inventoryui/Register.h"
 #include "state/message/MessageRegister.h"
 #include "state/mission/Register.h"
 #include "state/overlay/OverlayRegister.h"
@@ -32,6 +36,7 @@ void RegisterGameTypes() {
   RegisterRichTextTypes();
   RegisterWidgetTypes();
   RegisterStoryScreenTypes();
+  RegisterStorySkipTypes();
   RegisterLayoutTypes();
   RegisterScreenTypes();
   RegisterFlowFormTypes();
@@ -41,14 +46,17 @@ void RegisterGameTypes() {
   RegisterAppScreenTypes();
   RegisterInputTypes();
   RegisterAssetTypes();
+  RegisterDataUtilityTypes();
   RegisterArchiveTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
   RegisterEndingTypes();
   RegisterEndingScreenTypes();
   RegisterCharacteristicTypes();
+  RegisterCharacteristicUITypes();
   RegisterMissionTypes();
   RegisterInventoryTypes();
+  RegisterInventoryUITypes();
   RegisterServicesTypes();
   RegisterUnlockTypes();
   RegisterLoginTypes();

@@ -11,6 +11,7 @@
 #include "framework/procedure/ChangeSceneProcedure.h"
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
+#include "interface/storyskip/StorySkipUIForm.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
@@ -32,20 +33,9 @@ T* FindRegistered(const Match& match) {
   return nullptr;
 }
 
-// The story skip form lives in a later library: it is found by its class name and its "Skiped" field is set
-// through its field declaration.
+// A restored game keeps the scene's story skip panel hidden.
 void MarkStorySkipped() {
-  const engine::TypeInfo* type = engine::Types::Find("StorySkipUIForm");
-  if (!type) return;
-  engine::Component* form = engine::world().FindFirst(*type, true);
-  if (!form) return;
-  const engine::Json patch = {{"Skiped", true}};
-  try {
-    engine::Archive a = engine::Archive::Reader(patch, nullptr, "StorySkipUIForm");
-    form->Reflect(a);
-  } catch (const engine::ContentError& e) {
-    engine::LogWarning(std::string("save slots: the story skip form cannot be marked skipped (") + e.what() + ")");
-  }
+  if (StorySkipUIForm* form = engine::world().FindFirst<StorySkipUIForm>(true)) form->MarkSkiped();
 }
 
 }  // namespace

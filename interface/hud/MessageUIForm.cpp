@@ -53,8 +53,10 @@ void MessageUIForm::MessagePushedHandler(EventArgs&) {
 
 void MessageUIForm::MessagePopedHandler(EventArgs& e) {
   const auto& args = static_cast<MessagePopedEventArgs&>(e);
-  if (MessageUIForm* panel = Live())
+  if (MessageUIForm* panel = Live()) {
+    engine::Report("message", args.Message);
     if (engine::Text* text = panel->msgText.get()) text->SetText(args.Message);
+  }
 }
 
 void MessageUIForm::NotifyPushedHandler(EventArgs& e) {

@@ -1,0 +1,6 @@
+// Makes the animation types, and the methods content may call on them, known by name.
+#pragma once
+
+namespace engine {
+void RegisterAnimationTypes();
+}

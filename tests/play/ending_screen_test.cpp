@@ -1,18 +1,15 @@
 // The sample story played to its success ending: the ending screen shows the ending, and its buttons
 // take the player back into the story or to the main menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
-#include "engine/scene/world.h"
-#include "extras/Register.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
-#include "game_run.h"
+#include "play_folder.h"
 
 namespace {
 
@@ -31,7 +28,9 @@ const char* const kPlayToTheEnding =
     "wait 200\ntap Leave\n"
     "wait 270\nnext\nwait 160\nnext\nwait 400\n";
 
-TEST(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMenu) {
+using EndingScreenPlay = PlayFolder;
+
+TEST_F(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMenu) {
   struct Case {
     const char* button;
     std::initializer_list<std::string> after;  // what follows the tap, in order
@@ -45,19 +44,9 @@ TEST(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMenu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    fs::path dir = fs::temp_directory_path() / ("ending_screen_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    {
-      // The guide has been read on earlier launches.
-      engine::World world;
-      RegisterGameTypes();
-      SaveComponent::SetSaveFolder(dir / "save");
-      world.CreateObject("Save")->AddComponent<SaveComponent>()->Save(Constant::SaveDataConstant::LaunchGameCountKey, 3);
-    }
-    std::ofstream(dir / "run.script") << kPlayToTheEnding << "tap " << c.button << "\nwait 600\nquit\n";
-    GameRun r = RunGame("--headless --frames 9000 --save " + (dir / "save").string() + " --script " +
-                        (dir / "run.script").string());
-    fs::remove_all(dir);
+    fs::remove_all(save());  // each case starts from a fresh install that has read the guide
+    GuideRead();
+    GameRun r = Launch("--frames 9000", kPlayToTheEnding + std::string("tap ") + c.button + "\nwait 600\nquit\n");
     // A tap on a hidden button fails the script, so a zero exit also says the button was up.
     EXPECT_EQ(r.code, 0) << r.out;
     const std::string ending = "form: EndingMenu opened";

@@ -2,7 +2,6 @@
 // launches, then the launch video, the start-up barrier, the main menu and play; what one run
 // stores, the next one reads.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/world.h"
-#include "extras/Register.h"
 #include "framework/archive/Archive.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/setting/GameSetting.h"
-#include "game_run.h"
+#include "play_folder.h"
 #include "state/ending/Ending.h"
 
 namespace {
@@ -24,33 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Keys = Constant::SaveDataConstant;
 
-// The save folder as the game reads it, opened by the test between runs.
-struct Store {
-  engine::World world;
-  SaveComponent* save = nullptr;
-  explicit Store(const fs::path& dir) {
-    RegisterGameTypes();
-    SaveComponent::SetSaveFolder(dir);
-    save = world.CreateObject("Save")->AddComponent<SaveComponent>();
-  }
-};
 
-struct GameFlow : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("game_flow_" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
-  GameRun Launch(int frames, const std::string& script = {}) {
-    std::string args = "--headless --frames " + std::to_string(frames) + " --save " + (dir / "save").string();
-    if (!script.empty()) {
-      std::ofstream(dir / "run.script") << script;
-      args += " --script " + (dir / "run.script").string();
-    }
-    return RunGame(args);
-  }
-  // The guide has been read on earlier launches.
-  void GuideRead() { Store(dir / "save").save->Save(Keys::LaunchGameCountKey, 3); }
-};
+using GameFlow = PlayFolder;
 
 const char* const kStartupReports[] = {
     "GameSettingInitSuccessEventArgs",     "ResourceInitSuccessEventArgs",
@@ -62,13 +34,13 @@ const char* const kStartupReports[] = {
 TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
   // Launches 1 and 2: one page of the guide each, then the game quits by itself.
   for (const char* page : {"guide: 你好。", "guide: 你又回来了。"}) {
-    GameRun r = Launch(3000);
+    GameRun r = Launch("--frames 3000");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(InOrder(r.out, {"procedure: SplashProcedure", "form: GuidMenu opened", page}));
     EXPECT_EQ(r.out.find("procedure: InitializationProcedure"), std::string::npos) << r.out;
   }
   // Launch 3: the last page, then the eight start-up reports, the login and the main menu.
-  GameRun third = Launch(900);
+  GameRun third = Launch("--frames 900");
   EXPECT_EQ(third.code, 0) << third.out;
   EXPECT_TRUE(InOrder(third.out, {"guide: 好了，门已经为你打开。", "procedure: InitializationProcedure"}));
   for (const char* report : kStartupReports) EXPECT_EQ(Count(third.out, std::string("startup: ") + report + "\n"), 1u) << report;
@@ -76,11 +48,11 @@ TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
                                   "procedure: ChangeSceneProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
                                   "form: MainMenu opened"}));
   // Launch 4 and later: the launch video instead of the guide.
-  GameRun fourth = Launch(900);
+  GameRun fourth = Launch("--frames 900");
   EXPECT_EQ(fourth.out.find("guide:"), std::string::npos) << fourth.out;
   EXPECT_TRUE(InOrder(fourth.out, {"form: LaunchMenu opened", "video: interface/flow/LaunchVideo", "form: LaunchMenu closed",
                                    "procedure: InitializationProcedure", "form: MainMenu opened"}));
-  EXPECT_EQ(Store(dir / "save").save->Load<int>(Keys::LaunchGameCountKey), 4);
+  EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 4);
 }
 
 // From the main menu to the end of the sample story. The waits fall between the end of a node's
@@ -99,13 +71,13 @@ const char* const kPlayToTheEnd =
 
 TEST_F(GameFlow, AnEndingAndAnAchievementReachedInOneRunAreThereInTheNext) {
   GuideRead();
-  GameRun first = Launch(6000, kPlayToTheEnd);
+  GameRun first = Launch("--frames 6000", kPlayToTheEnd);
   ASSERT_EQ(first.code, 0) << first.out;
   ASSERT_TRUE(InOrder(first.out, {"form: MainMenu opened", "procedure: GameLogicProcedure", "story: 尾声 started",
                                   "form: EndingMenu opened", "text: （完）"}));
   std::string reachedAt;
   {
-    Store store(dir / "save");
+    SaveStore store(save());
     auto endings = store.save->Load<std::vector<Ending>>(Keys::GameEndingsKey);
     ASSERT_EQ(endings.size(), 1u);
     EXPECT_EQ(endings[0].endingName, "Dawn");
@@ -120,10 +92,10 @@ TEST_F(GameFlow, AnEndingAndAnAchievementReachedInOneRunAreThereInTheNext) {
     reachedAt = endings[0].saveTime;
     store.save->Save(Keys::GameEndingsKey, endings);
   }
-  GameRun second = Launch(6000, kPlayToTheEnd);
+  GameRun second = Launch("--frames 6000", kPlayToTheEnd);
   ASSERT_EQ(second.code, 0) << second.out;
   EXPECT_TRUE(InOrder(second.out, {"form: EndingMenu opened", "text: （完）"}));
-  Store store(dir / "save");
+  SaveStore store(save());
   auto endings = store.save->Load<std::vector<Ending>>(Keys::GameEndingsKey);
   ASSERT_EQ(endings.size(), 1u);  // recorded once, with the time it was first reached
   EXPECT_EQ(endings[0].saveTime, reachedAt);
@@ -137,18 +109,18 @@ TEST_F(GameFlow, TheSettingsOfOneRunAreAppliedInTheNext) {
   const std::string toTheDoor = "wait 400\ntap StartGameButton\nwait 500\nchoose 走向门口\nwait 900\nquit\n";
   const std::string afterTheDoor = "text: 门锁着。也许日记里有线索。";
   GuideRead();
-  GameRun withAutoPlay = Launch(3000, toTheDoor);
+  GameRun withAutoPlay = Launch("--frames 3000", toTheDoor);
   ASSERT_TRUE(InOrder(withAutoPlay.out, {afterTheDoor, "text: "})) << "auto-play is on by default";
 
   GameSetting setting;
   setting.enableAutoPlayStory = false;
   setting.globalVolume = 0.25f;
-  Store(dir / "save").save->Save(Keys::GameSettingKey, setting);
-  GameRun without = Launch(3000, toTheDoor);
+  SaveStore(save()).save->Save(Keys::GameSettingKey, setting);
+  GameRun without = Launch("--frames 3000", toTheDoor);
   ASSERT_TRUE(InOrder(without.out, {afterTheDoor}));
   EXPECT_EQ(without.out.find("text: ", without.out.find(afterTheDoor) + 1), std::string::npos) << without.out;
   // The game read the settings and kept them as they were.
-  EXPECT_EQ(Store(dir / "save").save->Load<GameSetting>(Keys::GameSettingKey), setting);
+  EXPECT_EQ(SaveStore(save()).save->Load<GameSetting>(Keys::GameSettingKey), setting);
 }
 
 }  // namespace

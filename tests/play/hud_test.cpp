@@ -1,43 +1,29 @@
 // The play HUD in the whole game: the pause button reaches the pause menu and back, and the
 // achievement of the epilogue shows its notice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
-#include "engine/scene/world.h"
-#include "extras/Register.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
-#include "game_run.h"
+#include "play_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HudPlay : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("game_hud_" + std::to_string(::getpid()));
+struct HudPlay : PlayFolder {
   void SetUp() override {
-    fs::create_directories(dir);
-    // The guide has been read on earlier launches.
-    engine::World world;
-    RegisterGameTypes();
-    SaveComponent::SetSaveFolder(dir / "save");
-    world.CreateObject("Save")->AddComponent<SaveComponent>()->Save(Constant::SaveDataConstant::LaunchGameCountKey, 3);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  GameRun Launch(int frames, const std::string& script) {
-    std::ofstream(dir / "run.script") << script;
-    return RunGame("--headless --frames " + std::to_string(frames) + " --save " + (dir / "save").string() + " --script " +
-                   (dir / "run.script").string());
+    PlayFolder::SetUp();
+    GuideRead();
   }
 };
 
 TEST_F(HudPlay, ThePauseButtonOpensThePauseMenuAndItsResumeButtonClosesIt) {
-  GameRun r = Launch(2000,
+  GameRun r = Launch("--frames 2000",
                      "wait 400\ntap StartGameButton\nwait 300\ntap PauseGameButton\nwait 120\n"
                      "tap ResumeButton\nwait 120\nquit\n");
   ASSERT_EQ(r.code, 0) << r.out;
@@ -46,7 +32,7 @@ TEST_F(HudPlay, ThePauseButtonOpensThePauseMenuAndItsResumeButtonClosesIt) {
 
 TEST_F(HudPlay, CompletingTheEpilogueShowsTheAchievementNotice) {
   // The same path as the whole-story run, up to the end.
-  GameRun r = Launch(6000,
+  GameRun r = Launch("--frames 6000",
                      "wait 400\ntap StartGameButton\n"
                      "wait 500\nchoose 走向门口\n"
                      "wait 120\nnext\n"

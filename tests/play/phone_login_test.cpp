@@ -1,40 +1,27 @@
 // The game on a phone that nobody has signed in on: the login screen, a guest login, the age check
 // and on to the main menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 
-#include "engine/scene/world.h"
-#include "extras/Register.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
-#include "game_run.h"
+#include "play_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PhoneLogin : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("phone_login_" + std::to_string(::getpid()));
+struct PhoneLogin : PlayFolder {
   void SetUp() override {
-    fs::create_directories(dir);
-    // The guide was read on earlier launches.
-    engine::World world;
-    RegisterGameTypes();
-    SaveComponent::SetSaveFolder(dir / "save");
-    world.CreateObject("Save")->AddComponent<SaveComponent>()->Save(Constant::SaveDataConstant::LaunchGameCountKey, 3);
+    PlayFolder::SetUp();
+    GuideRead();
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  GameRun Launch(const std::string& script) {
-    std::ofstream(dir / "run.script") << script;
-    return RunGame("--headless --platform 11 --frames 1500 --save " + (dir / "save").string() + " --script " +
-                   (dir / "run.script").string());
-  }
+  // On a simulated phone.
+  GameRun Launch(const std::string& script) const { return PlayFolder::Launch("--platform 11 --frames 1500", script); }
 };
 
 TEST_F(PhoneLogin, AGuestLoginPassesTheAgeCheckAndReachesTheMainMenu) {

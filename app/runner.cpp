@@ -24,6 +24,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/gui/gui.h"
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
 #include "engine/bundle/packs.h"
@@ -32,6 +33,7 @@
 #include "framework/save/SaveComponent.h"
 #include "interface/story/StoryScript.h"
 #include "extras/Register.h"
+#include "extras/console/ConsoleTerminal.h"
 
 namespace fs = std::filesystem;
 
@@ -141,6 +143,21 @@ int RunGame(const Options& options) {
       engine::Input::Get().ReleaseKey(line.words[0]);
       return true;
     });
+    // A line typed into the developer console and confirmed; words are joined by single spaces.
+    script->AddVerb("console", [&platform](const Script::Line& line, std::string& why) {
+      if (!platform.debugBuild) {
+        why = "console needs a debug build (--debug)";
+        return false;
+      }
+      std::string typed;
+      for (size_t i = 0; i < line.words.size(); ++i) typed += (i ? " " : "") + line.words[i];
+      try {
+        ConsoleTerminal::Invoke(typed);
+      } catch (const std::exception& e) {
+        engine::LogError(std::string("console: the line '") + typed + "' failed: " + e.what());
+      }
+      return true;
+    });
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;
@@ -162,7 +179,18 @@ int RunGame(const Options& options) {
     }
   }
   if (!renderer) renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720));
-  engine::RenderSystem render(*renderer, window.get());
+  // The GUI pass joins the frame before drawing, so a frame draws its own pass.
+  engine::Gui& gui = engine::Gui::Get();
+  // It lets its GL objects go before the window does.
+  struct GuiGuard {
+    engine::Gui* gui = nullptr;
+    ~GuiGuard() {
+      if (gui) gui->DetachWindow();
+    }
+  } guiGuard;
+  if (window && gui.AttachWindow(*window)) guiGuard.gui = &gui;
+  // With the GUI the frame is shown by the step below, after the GUI is drawn over the finished frame.
+  engine::RenderSystem render(*renderer, guiGuard.gui ? nullptr : window.get());
   world.AddSystem(&render);
   engine::UiRenderer ui(*renderer);
   render.AddDrawer([&](engine::Renderer&) {
@@ -170,6 +198,30 @@ int RunGame(const Options& options) {
     engine::BuildDrawList(world, list);
     ui.Submit(list);
   });
+  // The GUI over the finished frame (the 2D batch is drawn when the frame ends), then the screenshot and
+  // the buffer swap.
+  struct Present final : engine::System {
+    engine::Gui* gui = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::Window* window = nullptr;
+    std::string shot;
+    int shotFrame = -1;
+    bool written = false;
+    void Render() override {
+      gui->Draw();
+      if (!shot.empty() && !written && engine::time().frameCount >= shotFrame) {
+        written = engine::WriteScreenshot(*renderer, shot);
+        if (written) engine::LogInfo("screenshot written to " + shot);
+      }
+      window->Swap();
+    }
+  } present;
+  if (guiGuard.gui) {
+    present.gui = guiGuard.gui;
+    present.renderer = renderer.get();
+    present.window = window.get();
+    world.AddSystem(&present);
+  }
   std::unique_ptr<engine::SdlInput> sdlInput;
   // Hands the window's events back before they go, on every way out.
   struct SourceGuard {
@@ -187,7 +239,12 @@ int RunGame(const Options& options) {
   }
   if (!options.screenshot.empty()) {
     if (headless) engine::LogWarning("--screenshot needs a window; none is written headless");
-    else render.RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 120);
+    else if (present.window) {
+      present.shot = options.screenshot;
+      present.shotFrame = options.frames > 0 ? options.frames : 120;
+    } else {
+      render.RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 120);
+    }
   }
 
   std::string start = options.scene.empty() ? "GameEntry" : options.scene;
@@ -210,6 +267,16 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  // The console object exists in every build, found in the entry scene or made here.
+  ConsoleTerminal::Init();
+  // New console log entries are printed as the player would read them; closing empties the log.
+  size_t consoleShown = 0;
+  auto showConsole = [&consoleShown] {
+    const auto& log = ConsoleTerminal::CommandLog();
+    if (log.size() < consoleShown) consoleShown = 0;
+    for (; consoleShown < log.size(); ++consoleShown) engine::Report("console", log[consoleShown]);
+  };
+
   int exitCode = 0;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -222,6 +289,7 @@ int RunGame(const Options& options) {
         exitCode = 1;
         break;
       }
+      showConsole();
     }
     if (window) {
       // Real time in a window, paced to the target frame rate.
@@ -235,6 +303,7 @@ int RunGame(const Options& options) {
     } else {
       world.Step();
     }
+    showConsole();
     if (world.quitRequested()) break;
     if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10) break;  // a headless run never hangs
   }

@@ -1,5 +1,6 @@
 #include "extras/Register.h"
 
+#include "extras/console/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -60,4 +61,5 @@ void RegisterGameTypes() {
   RegisterServicesTypes();
   RegisterUnlockTypes();
   RegisterLoginTypes();
+  RegisterConsoleTypes();
 }

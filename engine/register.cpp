@@ -2,6 +2,7 @@
 
 #include "engine/animation/register.h"
 #include "engine/data/asset.h"
+#include "engine/physics/register.h"
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
 #include "engine/ui/register.h"
@@ -21,6 +22,7 @@ void RegisterEngineTypes() {
   RegisterTextAnimTypes();
   RegisterVideoTypes();
   RegisterAnimationTypes();
+  RegisterPhysicsTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
 }
 

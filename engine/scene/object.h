@@ -16,6 +16,8 @@ namespace engine {
 class Object;
 class Scene;
 class World;
+class Collider;
+struct Collision;
 
 // Position, rotation and scale of an object relative to its parent.
 class Transform {
@@ -120,6 +122,13 @@ class Behaviour : public Component {
   virtual void FixedUpdate() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // Contacts of this object's colliders, reported after each physics step (engine/physics).
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(Collision& /*collision*/) {}
+  virtual void OnCollisionStay(Collision& /*collision*/) {}
+  virtual void OnCollisionExit(Collision& /*collision*/) {}
 
   // Runs the routine at once up to its first wait; it stops when this object is destroyed or deactivated.
   RoutineHandle StartRoutine(Routine routine);

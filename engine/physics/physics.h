@@ -1,0 +1,193 @@
+// 3D physics: rigid bodies, colliders, a character capsule, queries, layers, triggers and contacts.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class PhysicsSim;
+class Rigidbody;
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+constexpr int kIgnoreRaycastLayer = 2;
+// What queries see when the caller names no mask: everything but the ignore-raycast layer.
+constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+
+enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+
+// What a character move touched.
+enum CollisionFlags : uint32_t { kCollisionNone = 0, kCollisionSides = 1, kCollisionAbove = 2, kCollisionBelow = 4 };
+
+// Base of the shapes that take part in the simulation and in queries.
+class Collider : public Component {
+  ENGINE_TYPE(Collider, Component)
+ public:
+  ~Collider() override;
+  void Reflect(Archive& a) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  glm::vec3 center{0.0f};  // in the object's local space
+  bool isTrigger = false;
+
+  // The rigid body on the same object, if any.
+  Rigidbody* attachedRigidbody() const;
+
+ protected:
+  friend class PhysicsSim;
+  PhysicsSim* sim_ = nullptr;  // set while the collider takes part
+};
+
+class BoxCollider : public Collider {
+  ENGINE_TYPE(BoxCollider, Collider)
+ public:
+  void Reflect(Archive& a) override;
+  glm::vec3 size{1.0f};
+};
+
+class SphereCollider : public Collider {
+  ENGINE_TYPE(SphereCollider, Collider)
+ public:
+  void Reflect(Archive& a) override;
+  float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+  ENGINE_TYPE(CapsuleCollider, Collider)
+ public:
+  void Reflect(Archive& a) override;
+  float radius = 0.5f;
+  float height = 2.0f;  // end to end, caps included
+  int direction = 1;    // axis: 0 x, 1 y, 2 z
+};
+
+// A body the simulation moves (or, kinematic, one that code moves and others bump into).
+class Rigidbody : public Component {
+  ENGINE_TYPE(Rigidbody, Component)
+ public:
+  ~Rigidbody() override;
+  void Reflect(Archive& a) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+
+  glm::vec3 velocity() const { return velocity_; }
+  void SetVelocity(const glm::vec3& v);
+  glm::vec3 angularVelocity() const { return angularVelocity_; }  // radians per second
+  void SetAngularVelocity(const glm::vec3& w);
+  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  // Kinematic bodies travel there during the next physics step; others are placed there.
+  void MovePosition(const glm::vec3& p);
+  void MoveRotation(const glm::quat& q);
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  void WakeUp();
+  bool IsSleeping() const;
+
+ private:
+  friend class PhysicsSim;
+  PhysicsSim* sim_ = nullptr;
+  glm::vec3 velocity_{0.0f};
+  glm::vec3 angularVelocity_{0.0f};
+  glm::vec3 force_{0.0f};  // accumulated for the next step
+  glm::vec3 stepVelocity_{0.0f};  // as the last step began: what contacts report
+  std::optional<glm::vec3> targetPosition_;
+  std::optional<glm::quat> targetRotation_;
+  bool wake_ = false;
+};
+
+// A capsule that code moves by displacements; it slides along walls, climbs small steps and
+// stays off slopes steeper than its limit. Not pushed by the simulation.
+class CharacterBody : public Collider {
+  ENGINE_TYPE(CharacterBody, Collider)
+ public:
+  void Reflect(Archive& a) override;
+
+  float radius = 0.5f;
+  float height = 2.0f;
+  float slopeLimit = 45.0f;  // degrees
+  float stepOffset = 0.3f;
+  float skinWidth = 0.08f;
+  float minMoveDistance = 0.001f;
+
+  // Moves by `displacement` at once; answers (and keeps) what the move touched.
+  uint32_t Move(const glm::vec3& displacement);
+  bool isGrounded() const { return (flags_ & kCollisionBelow) != 0; }
+  uint32_t collisionFlags() const { return flags_; }
+  glm::vec3 velocity() const { return velocity_; }  // of the last move, per second
+
+ private:
+  friend class PhysicsSim;
+  uint32_t flags_ = kCollisionNone;
+  glm::vec3 velocity_{0.0f};
+};
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+  Transform* transform() const { return collider ? &collider->transform() : nullptr; }
+};
+
+struct ContactPoint {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};  // pointing from the other collider toward this one
+  float separation = 0.0f;
+};
+
+// A contact between two colliders, as seen from one of them: the fields describe the other one.
+struct Collision {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  glm::vec3 relativeVelocity{0.0f};  // receiver's velocity minus the other's, as the step began
+  std::vector<ContactPoint> contacts;
+  Object& object() const { return collider->object(); }
+  Transform& transform() const { return collider->transform(); }
+};
+
+// Queries and settings of the current world's simulation.
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  static glm::vec3 gravity();
+  static void SetGravity(const glm::vec3& g);
+  // The layer-pair table: pairs marked ignored neither collide nor report contacts.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+
+  // The nearest hit along the ray within `maxDistance`; `direction` need not be of unit length.
+  static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                                           bool hitTriggers = true);
+  // Every hit along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                                            bool hitTriggers = true);
+  // A sphere swept along the ray: the first collider it touches.
+  static std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                              float maxDistance = kInfinity,
+                                              uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+  static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask = kAllLayers,
+                                              bool hitTriggers = true);
+  static std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                           const glm::quat& orientation = glm::quat(1, 0, 0, 0),
+                                           uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+};
+
+}  // namespace engine

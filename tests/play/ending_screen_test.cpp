@@ -15,18 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From the main menu to the end of the sample story, then a wait long enough for the ending's card
-// and the buttons' delay.
-const char* const kPlayToTheEnding =
-    "wait 400\ntap StartGameButton\n"
-    "wait 500\nchoose 走向门口\n"
-    "wait 120\nnext\n"
-    "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
-    "wait 300\nchoose 合上日记\n"
-    "wait 260\nchoose 走向门口\n"
-    "wait 30\nnext\n"
-    "wait 200\ntap Leave\n"
-    "wait 270\nnext\nwait 160\nnext\nwait 400\n";
+// Then a wait long enough for the ending's card and the buttons' delay.
+const std::string kPlayToTheEnding = kSampleStoryToItsEnd + "wait 400\n";
 
 using EndingScreenPlay = PlayFolder;
 
@@ -46,7 +36,7 @@ TEST_F(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMe
     SCOPED_TRACE(c.button);
     fs::remove_all(save());  // each case starts from a fresh install that has read the guide
     GuideRead();
-    GameRun r = Launch("--frames 9000", kPlayToTheEnding + std::string("tap ") + c.button + "\nwait 600\nquit\n");
+    GameRun r = Launch("--frames 9000", kPlayToTheEnding + "tap " + c.button + "\nwait 600\nquit\n");
     // A tap on a hidden button fails the script, so a zero exit also says the button was up.
     EXPECT_EQ(r.code, 0) << r.out;
     const std::string ending = "form: EndingMenu opened";

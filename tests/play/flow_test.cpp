@@ -55,19 +55,7 @@ TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
   EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 4);
 }
 
-// From the main menu to the end of the sample story. The waits fall between the end of a node's
-// typing and the moment auto-play would move on by itself.
-const char* const kPlayToTheEnd =
-    "wait 400\ntap StartGameButton\n"
-    "wait 500\nchoose 走向门口\n"
-    "wait 120\nnext\n"
-    "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
-    "wait 300\nchoose 合上日记\n"
-    "wait 260\nchoose 走向门口\n"
-    "wait 30\nnext\n"
-    "wait 200\ntap Leave\n"
-    "wait 270\nnext\nwait 160\nnext\nwait 120\n"
-    "quit\n";
+const std::string kPlayToTheEnd = kSampleStoryToItsEnd + "wait 120\nquit\n";
 
 TEST_F(GameFlow, AnEndingAndAnAchievementReachedInOneRunAreThereInTheNext) {
   GuideRead();

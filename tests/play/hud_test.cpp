@@ -31,18 +31,7 @@ TEST_F(HudPlay, ThePauseButtonOpensThePauseMenuAndItsResumeButtonClosesIt) {
 }
 
 TEST_F(HudPlay, CompletingTheEpilogueShowsTheAchievementNotice) {
-  // The same path as the whole-story run, up to the end.
-  GameRun r = Launch("--frames 6000",
-                     "wait 400\ntap StartGameButton\n"
-                     "wait 500\nchoose 走向门口\n"
-                     "wait 120\nnext\n"
-                     "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
-                     "wait 300\nchoose 合上日记\n"
-                     "wait 260\nchoose 走向门口\n"
-                     "wait 30\nnext\n"
-                     "wait 200\ntap Leave\n"
-                     "wait 270\nnext\nwait 160\nnext\nwait 120\n"
-                     "quit\n");
+  GameRun r = Launch("--frames 6000", kSampleStoryToItsEnd + "wait 120\nquit\n");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, {"story: 尾声 started", "notice: (达成成就)\n雨夜"}));
 }

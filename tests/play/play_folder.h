@@ -25,6 +25,19 @@ struct SaveStore {
   }
 };
 
+// From the main menu through the sample story to its last node. The waits fall between the end of a
+// node's typing and the moment auto-play would move on by itself.
+inline const std::string kSampleStoryToItsEnd =
+    "wait 400\ntap StartGameButton\n"
+    "wait 500\nchoose 走向门口\n"
+    "wait 120\nnext\n"
+    "wait 300\nchoose 1\nwait 300\nchoose 继续读下去\nwait 300\nchoose 继续读下去\n"
+    "wait 300\nchoose 合上日记\n"
+    "wait 260\nchoose 走向门口\n"
+    "wait 30\nnext\n"
+    "wait 200\ntap Leave\n"
+    "wait 270\nnext\nwait 160\nnext\n";
+
 class PlayFolder : public ::testing::Test {
  protected:
   std::filesystem::path dir =

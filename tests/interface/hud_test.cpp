@@ -28,20 +28,9 @@
 #include "interface/hud/Register.h"
 #include "services/ads/AdsManager.h"
 #include "state/message/MessageSystem.h"
+#include "play_screen_util.h"
 
 namespace {
-
-std::string ContentDir() {
-  const char* c = std::getenv("GAME_CONTENT");
-  return c && *c ? c : "content";
-}
-
-// A skip condition with a fixed answer.
-class FixedCondition final : public ConditionConfig {
- public:
-  bool answer = false;
-  bool Result() override { return answer; }
-};
 
 struct HudTest : ::testing::Test {
   engine::World world;

@@ -38,22 +38,11 @@
 #include "state/mission/MissionManager.h"
 #include "state/mission/MissionUIForm.h"
 #include "story/narrative/NarrativeManager.h"
+#include "play_screen_util.h"
 
 namespace {
 
 constexpr const char* kNeedsInternet = "似乎需要网络才能跳过剧情呢~\n(虽然这听上去很没有道理)";
-
-std::string ContentDir() {
-  const char* c = std::getenv("GAME_CONTENT");
-  return c && *c ? c : "content";
-}
-
-// A condition with a fixed answer.
-class FixedCondition final : public ConditionConfig {
- public:
-  bool answer = false;
-  bool Result() override { return answer; }
-};
 
 // Counts the designer calls that reach it.
 class SkipProbe final : public engine::Component {

@@ -13,4 +13,5 @@ struct Ability {
     a("name", name);
     a("unlocked", unlocked);
   }
+  bool operator==(const Ability&) const = default;
 };

@@ -20,6 +20,7 @@
 #include "framework/progress/ProgressManager.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"
+#include "interface/storyskip/StorySkipUIForm.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
@@ -33,17 +34,6 @@ namespace {
 
 using Keys = Constant::SaveDataConstant;
 namespace fs = std::filesystem;
-
-// A stand-in for the story skip form when the game has none registered under that name.
-class StorySkipUIForm final : public engine::Component {
-  ENGINE_TYPE(StorySkipUIForm, engine::Component)
- public:
-  bool Skiped = false;
-  void Reflect(engine::Archive& a) override {
-    engine::Component::Reflect(a);
-    a("Skiped", Skiped);
-  }
-};
 
 const char* kGraph = R"({"type":"NarrativeGraph","internal_guid":"g-1","StartingNode":"s","Nodes":[
   {"type":"VisualGraphStartNode","internal_guid":"s","Ports":[
@@ -437,20 +427,12 @@ TEST_F(ProgressTest, ASlotWithoutStateListsLeavesCharacteristicsAndMissionsAsThe
 
 TEST_F(ProgressTest, RestoringMarksTheStorySkipFormSkipped) {
   Game g(saveDir.path(), contentDir.path());
-  const engine::TypeInfo* type = engine::Types::Find("StorySkipUIForm");
-  if (!type) type = &engine::Types::Register<StorySkipUIForm>();
-  engine::Component* form = g.world.CreateObject("Skip")->AddComponent(*type);
-  ASSERT_TRUE(form);
-  auto skiped = [&] {
-    engine::Json j = engine::Json::object();
-    engine::Archive a = engine::Archive::Writer(j);
-    form->Reflect(a);
-    return j.value("Skiped", false);
-  };
-  EXPECT_FALSE(skiped());
+  engine::Ref<StorySkipUIForm> form = g.world.CreateObject("Skip")->AddComponent<StorySkipUIForm>();
+  EXPECT_FALSE(form->Skiped);
   g.LoadPlay();
   g.slots().OpenCurrentProgress();
-  EXPECT_TRUE(skiped());
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->Skiped);
 }
 
 TEST_F(ProgressTest, SaveTimeTextHasOneToSixPartsWithoutLeadingZeros) {

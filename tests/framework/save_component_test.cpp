@@ -96,7 +96,7 @@ TEST_F(SaveTest, EveryPersistedKeyRoundTripsAcrossARestart) {
   slot.narrativeDatasJson = R"([{"key":"a","type":"String","value":"b"}])";
   slot.characteristicDataList = {{"健康", 80, 0.5f, "好", true}};
   slot.missionConfigDataList = {{"逃离", true}, {"寻找", false}};
-  slot.saveTime = "12/31/2025 23:59:59";
+  slot.saveTime = {2025, 12, 31, 23, 59, 59};
   const std::vector<Progress> slots = {slot, Progress{}};
 
   {

@@ -7,14 +7,14 @@
 namespace {
 
 using namespace savetest_records;
-using List = std::vector<NarrativeData>;
+using List = std::vector<savetest_records::NarrativeData>;
 
 struct Nested {
   int count = 0;
   float ratio = 0;
   bool on = false;
   std::string label;
-  std::vector<NarrativeData> items;
+  std::vector<savetest_records::NarrativeData> items;
   void Reflect(engine::Archive& a) {
     a("count", count);
     a("ratio", ratio);

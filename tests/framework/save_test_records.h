@@ -1,4 +1,5 @@
-// Records shaped like the game's saved ones, and a world set up the way the entry scene sets up saving.
+// Records for the save tests (the game's own slot, ability and settings records, and small ones shaped
+// like its endings and achievements), and a world set up the way the entry scene sets up saving.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/data/archive.h"
 #include "engine/scene/world.h"
+#include "framework/progress/Progress.h"
 #include "framework/setting/GameSetting.h"
 #include "framework/Register.h"
 #include "framework/base/ReflectionUtility.h"
@@ -15,6 +17,7 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
+#include "state/ability/Ability.h"
 
 namespace savetest_records {
 
@@ -52,73 +55,12 @@ struct Archive {
 
 using ::GameSetting;  // the game's own record
 
-struct ItemStackData {
-  std::string itemName;
-  int amount = 0;
-  void Reflect(engine::Archive& a) {
-    a("itemName", itemName);
-    a("amount", amount);
-  }
-  bool operator==(const ItemStackData&) const = default;
-};
-
-struct CharacteristicData {
-  std::string name;
-  int intvalue = 0;
-  float floatvalue = 0;
-  std::string stringvalue;
-  bool boolvalue = false;
-  void Reflect(engine::Archive& a) {
-    a("name", name);
-    a("intvalue", intvalue);
-    a("floatvalue", floatvalue);
-    a("stringvalue", stringvalue);
-    a("boolvalue", boolvalue);
-  }
-  bool operator==(const CharacteristicData&) const = default;
-};
-
-struct MissionConfigData {
-  std::string missionName;
-  bool completed = false;
-  void Reflect(engine::Archive& a) {
-    a("missionName", missionName);
-    a("completed", completed);
-  }
-  bool operator==(const MissionConfigData&) const = default;
-};
-
-struct Progress {
-  std::string progressName, sceneName;
-  int graphId = 0, nodeId = 0;
-  std::vector<ItemStackData> itemStackDataList;
-  std::string narrativeDatasJson;
-  std::vector<CharacteristicData> characteristicDataList;
-  std::vector<MissionConfigData> missionConfigDataList;
-  std::string saveTime;  // the stored date text
-  void Reflect(engine::Archive& a) {
-    a("progressName", progressName);
-    a("sceneName", sceneName);
-    a("graphId", graphId);
-    a("nodeId", nodeId);
-    a("itemStackDataList", itemStackDataList);
-    a("narrativeDatasJson", narrativeDatasJson);
-    a("characteristicDataList", characteristicDataList);
-    a("missionConfigDataList", missionConfigDataList);
-    a("saveTime", saveTime);
-  }
-  bool operator==(const Progress&) const = default;
-};
-
-struct Ability {
-  std::string name;
-  bool unlocked = false;
-  void Reflect(engine::Archive& a) {
-    a("name", name);
-    a("unlocked", unlocked);
-  }
-  bool operator==(const Ability&) const = default;
-};
+// The game's own slot and ability records.
+using ::Ability;
+using ::CharacteristicData;
+using ::ItemStackData;
+using ::MissionConfigData;
+using ::Progress;
 
 // What every world of a save test needs: the types (the module lists hold both helpers), the folder.
 inline void BootSaving(const std::filesystem::path& folder) {

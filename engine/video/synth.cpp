@@ -85,7 +85,7 @@ std::array<uint8_t, 3> SynthColour(const SynthVideo& video, int64_t frame, int x
 
 namespace {
 
-std::string Write(const std::string& path, const SynthVideo& video, bool& created) {
+std::string Write(const std::string& path, const SynthVideo& video, const SynthPaint& paint, bool& created) {
   if (video.width <= 0 || video.height <= 0 || video.width % 2 || video.height % 2)
     return "width and height must be positive and even";
   if (!(video.fps > 0) || !(video.seconds > 0)) return "seconds and fps must be positive";
@@ -148,7 +148,7 @@ std::string Write(const std::string& path, const SynthVideo& video, bool& create
   for (int64_t i = 0; i < frames; ++i) {
     for (int y = 0; y < c->height; ++y)
       for (int x = 0; x < c->width; ++x) {
-        auto colour = SynthColour(video, i, x, y);
+        auto colour = paint ? paint(i, x, y) : SynthColour(video, i, x, y);
         uint8_t* p = &rgb[(size_t(y) * size_t(c->width) + size_t(x)) * 3];
         p[0] = colour[0];
         p[1] = colour[1];
@@ -174,8 +174,12 @@ std::string Write(const std::string& path, const SynthVideo& video, bool& create
 }  // namespace
 
 std::string WriteSynthVideo(const std::string& path, const SynthVideo& video) {
+  return WriteSynthVideo(path, video, SynthPaint());
+}
+
+std::string WriteSynthVideo(const std::string& path, const SynthVideo& video, const SynthPaint& paint) {
   bool created = false;
-  std::string error = Write(path, video, created);
+  std::string error = Write(path, video, paint, created);
   if (!error.empty() && created) std::remove(path.c_str());  // no half-written clip left behind
   return error;
 }

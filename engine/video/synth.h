@@ -1,8 +1,10 @@
-// Encodes generated clips (a colour per frame, or a gradient): test media and placeholder videos.
+// Encodes generated clips (a colour per frame, a gradient, or a caller's painting): test media and
+// placeholder videos.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,5 +29,10 @@ int64_t SynthFrameCount(const SynthVideo& video);
 std::array<uint8_t, 3> SynthColour(const SynthVideo& video, int64_t frame, int x, int y);
 // Writes the clip to `path`; empty on success, otherwise what went wrong.
 std::string WriteSynthVideo(const std::string& path, const SynthVideo& video);
+
+// The colour of each pixel, in place of the pattern: (frame, x, y) -> RGB.
+using SynthPaint = std::function<std::array<uint8_t, 3>(int64_t frame, int x, int y)>;
+// The same, painted by `paint` (the pattern when it is empty).
+std::string WriteSynthVideo(const std::string& path, const SynthVideo& video, const SynthPaint& paint);
 
 }  // namespace engine

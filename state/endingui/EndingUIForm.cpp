@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/report.h"
 #include "engine/scene/world.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
@@ -71,6 +72,7 @@ void EndingUIForm::ShowEndingView() {
   endingui::ClearTexture(displayTexture.get());
   if (engine::Text* t = displayName.get()) t->SetText(ending->DisplayName());
   if (engine::Text* t = description.get()) t->SetText(ending->Description());
+  engine::Report("ending", ending->DisplayName());  // headless runs see which ending is shown
   const bool video = ending->EndingVideo() != nullptr;
   if (engine::RawImage* image = animImage.get()) {
     image->SetEnabled(video || ending->EndingImage() != nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/report.h"
 #include "engine/scene/world.h"
 #include "framework/procedure/GameLogicProcedure.h"
 #include "state/ending/EndingManager.h"
@@ -98,6 +99,7 @@ void GameOverUIForm::UpdateViews(const Ending& ending) {
   endingui::SetContentShown(panel.get(), true);
   if (engine::Text* t = displayNameText.get()) t->SetText(ending.DisplayName());
   if (engine::Text* t = descriptionText.get()) t->SetText(ending.Description());
+  engine::Report("ending", ending.DisplayName());  // headless runs see which ending is shown
 }
 
 void GameOverUIForm::PlayVideo() {

@@ -113,14 +113,14 @@ TEST_F(CanvasTest, TheSampleStoryPlaysToItsEndOnTheCanvas) {
   world.StepFrames(3);
 
   EXPECT_EQ(With("text: "), (Lines{
-      "text: 雨夜，你在一家旧书店里醒来。 / 墙上的钟指着 9:5。",
+      "text: 雨夜，你在一家旧书店里醒来。 / 墙上的钟指着9点5分。",
       "text: 门锁着。也许日记里有线索。",
-      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
+      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
       "text: 日记的第一页写着：2026年3月7日，别相信钟声。",
       "text: 第二页被撕掉了。",
       "text: 日记里再没有别的字。",
-      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着 9:5。",
-      "text: 门开了，外面是清晨。 / 现在是 03/07/2026 09:05:03。",
+      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
+      "text: 门开了，外面是清晨。 / 身后，墙上的钟仍指着9点5分。",
       "text: 尾声：你走进晨光里，钟声没有再响。",
       "text: （完）"}));
   EXPECT_TRUE(With("dialogue: ").empty());  // the canvas has one place for the story's text
@@ -179,7 +179,7 @@ TEST_F(CanvasTest, AutoPlayTakesTheStoryOnUntilAChoice) {
   ASSERT_TRUE(world.StepUntil([&] { return With("text: ").size() == 3; }, 600));
   world.StepFrames(600);
   EXPECT_EQ(With("text: ").size(), 3u);
-  EXPECT_EQ(screen->CurrentOptionCount(), 2);
+  EXPECT_EQ(screen->CurrentOptionCount(), 3);  // the diary, the door, and now ramming the door
 }
 
 TEST_F(CanvasTest, TheDragPanelIsCompletedByDraggingThePagesOntoTheDiary) {

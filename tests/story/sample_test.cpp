@@ -94,14 +94,14 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
   };
   EXPECT_EQ(has("story: "), (Lines{"story: 样例故事 started", "story: ended", "story: 尾声 started", "story: ended"}));
   EXPECT_EQ(texts, (Lines{
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n墙上的钟指着 9:5。\n",
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n墙上的钟指着9点5分。\n",
       "门锁着。也许日记里有线索。\n",
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着 9:5。\n",
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
       "日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
       "第二页被撕掉了。",
       "日记里再没有别的字。",
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着 9:5。\n",
-      "门开了，外面是清晨。\n现在是 03/07/2026 09:05:03。\n",
+      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
+      "门开了，外面是清晨。\n身后，墙上的钟仍指着9点5分。\n",
       "尾声：你走进晨光里，钟声没有再响。\n",
       "（完）\n"}));
   // Without a story screen nothing prints the texts or options: only the nodes are announced.
@@ -112,8 +112,9 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
   EXPECT_EQ(nodes[7].substr(0, 22), "node: ImageDisplayNode");
   EXPECT_EQ(nodes[8].substr(0, 22), "node: VideoDisplayNode");
   EXPECT_EQ(nodes[9].substr(0, 21), "node: PropDisplayNode");
-  EXPECT_EQ(options, (Lines{"翻开桌上的日记", "走向门口", "翻开桌上的日记", "走向门口", "继续读下去", "合上日记",
-                            "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
+  // Ramming the door is offered once it was found locked, and no longer once the diary shows the way out.
+  EXPECT_EQ(options, (Lines{"翻开桌上的日记", "走向门口", "翻开桌上的日记", "走向门口", "撞开店门", "继续读下去",
+                            "合上日记", "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
   EXPECT_FALSE(player->lastNode);
   NarrativeDataBase* store = player->DataBase();
   EXPECT_EQ(store->GetData<int>("bookshopVisits"), 3);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
@@ -156,6 +160,54 @@ TEST_F(SampleStoryTest, TheSampleGraphLoadsTheSameIdentitiesEveryTime) {
   EXPECT_EQ(reloaded->GraphId(), graphId);
   ASSERT_EQ(reloaded->Nodes.size(), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(reloaded->Nodes[i]->NodeId(), ids[i]);
+}
+
+// Chinese text takes full-width marks: an ASCII colon, comma or bracket inside it reads as a slip. Rich-text
+// tags and time tokens are markup, not text, and are left out of the check.
+TEST(SampleContentText, ChineseTextsOfTheContentUseFullWidthPunctuation) {
+  // Placeholders that the game replaces with its own text when the screen opens.
+  const std::set<std::string> placeholders = {"版本:"};
+  auto chinese = [](const std::string& s) {
+    for (unsigned char c : s)
+      if (c >= 0xE4 && c <= 0xE9) return true;  // lead bytes of the common CJK block
+    return false;
+  };
+  auto readable = [](const std::string& s) {
+    std::string out;
+    char closing = 0;
+    for (char c : s) {
+      if (closing) {
+        if (c == closing) closing = 0;
+      } else if (c == '<') {
+        closing = '>';
+      } else if (c == '{') {
+        closing = '}';
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  std::vector<std::string> slips;
+  size_t texts = 0;
+  std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& j,
+                                                                          const std::string& where) {
+    if (j.is_string()) {
+      const std::string& text = j.get_ref<const std::string&>();
+      if (!chinese(text) || placeholders.count(text)) return;
+      ++texts;
+      if (readable(text).find_first_of(":,()[];!?") != std::string::npos) slips.push_back(where + ": " + text);
+    } else if (j.is_structured()) {
+      for (auto it = j.begin(); it != j.end(); ++it) walk(*it, where + "/" + (j.is_object() ? it.key() : "[]"));
+    }
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentFolder())) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    walk(engine::Json::parse(in), entry.path().lexically_relative(ContentFolder()).string());
+  }
+  EXPECT_GT(texts, 100u);  // the walk reached the story, the screens and the state texts
+  EXPECT_TRUE(slips.empty()) << ::testing::PrintToString(slips);
 }
 
 }  // namespace

@@ -135,6 +135,24 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
   EXPECT_EQ(error, "no story node is shown");
 }
 
+// The diary opens once; closed before its last page it can be taken up again, so the door still opens.
+TEST_F(SampleStoryTest, ADiaryClosedEarlyCanBeTakenUpAgainSoTheDoorStillOpens) {
+  world.StepFrames(5);
+  Look();
+  Choose(1);  // open the diary: the first page
+  Choose(2);  // close it at once
+  Choose(2);  // take it up again
+  Choose(1);  // read on: the last page
+  Choose(2);  // close it
+  Choose(1);  // to the door
+  EXPECT_EQ(options, (Lines{"翻开桌上的日记", "走向门口", "继续读下去", "合上日记", "走向门口", "接着读日记",
+                            "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[3], "第二页被撕掉了。");
+  EXPECT_EQ(texts[4], "日记里再没有别的字。");
+  EXPECT_NE(engine::Cast<ImageDisplayNode>(player->Graph()->CurrentNode()), nullptr);  // the door, opening
+}
+
 TEST_F(SampleStoryTest, AChoiceThatIsNotOfferedIsRefused) {
   world.StepFrames(5);
   std::string error;

@@ -99,6 +99,7 @@ TEST_F(EndingsPlay, EachEndingIsReachedInPlayShowsItsScreenOnceAndCountsOnce) {
     SaveStore store(save());
     EXPECT_EQ(store.save->Load<int>(Keys::GamePlayedCountKey), 1);
     EXPECT_EQ(store.save->Load<int>(Keys::GameSuccessCountKey), route.success ? 1 : 0);
+    EXPECT_EQ(store.save->Load<bool>("SampleStoryFinished"), route.success);  // the story marks its way out
     std::vector<std::string> recorded;
     for (const Ending& e : store.save->Load<std::vector<Ending>>(Keys::GameEndingsKey))
       recorded.push_back(e.endingName);

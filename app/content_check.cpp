@@ -1,5 +1,6 @@
 #include "app/content_check.h"
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -24,6 +25,8 @@ std::string Extension(std::string_view file) {
   return std::string(file.substr(dot));
 }
 
+constexpr std::string_view kMalformedAt = " at line ";
+
 // Where a parse stopped, as line and column, so an author can go to it.
 std::string ParseError(const std::string& file, const std::string& text, const engine::Json::parse_error& e) {
   size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
@@ -36,7 +39,7 @@ std::string ParseError(const std::string& file, const std::string& text, const e
       ++column;
     }
   }
-  return file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+  return file + ": malformed JSON" + std::string(kMalformedAt) + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 class Checker {
@@ -74,8 +77,10 @@ class Checker {
           Error(ParseError(file, *text, e));
           continue;
         }
-        if (file.rfind("scenes/", 0) == 0) Guarded(file, [&] { LoadScene(file, j); });
-        else Guarded(file, [&] { LoadAsset(file.substr(0, file.size() - ext.size())); });
+        if (file.rfind("scenes/", 0) == 0)
+          Guarded(file, [&] { LoadScene(file, j); });
+        else
+          Guarded(file, [&] { LoadAsset(file.substr(0, file.size() - ext.size())); });
       } else if (engine::Assets::Get().HasLoader(ext)) {
         Guarded(file, [&] {
           engine::Assets::Get().LoadOrThrow(file.substr(0, file.size() - ext.size()), nullptr);
@@ -105,8 +110,10 @@ class Checker {
     for (const auto& entry : manifest->bundles) {
       if (entry.name == engine::kManifestBundle || engine::ContentPacks::Get().Find(entry.name)) continue;
       auto pack = engine::ReadBundleFile(data / entry.name, entry.name, error);
-      if (!pack) Error("pack " + entry.name + ": " + error);
-      else engine::ContentPacks::Get().Mount(pack);
+      if (!pack)
+        Error("pack " + entry.name + ": " + error);
+      else
+        engine::ContentPacks::Get().Mount(pack);
     }
   }
 
@@ -169,6 +176,19 @@ class Checker {
 ContentCheck CheckContent(const fs::path& data) {
   ContentCheck result;
   Checker(result).Run(data);
+  // A file that fails also fails every file that uses it, with its message at the end of theirs: its own
+  // error comes first, where an author looks.
+  // The loaders name a malformed file without the place, which the check adds.
+  std::vector<std::string> causes = result.errors;
+  for (const std::string& e : result.errors)
+    if (size_t at = e.find(kMalformedAt); at != std::string::npos) causes.push_back(e.substr(0, at));
+  auto usesAnother = [&](const std::string& e) {
+    for (const std::string& cause : causes)
+      if (cause.size() < e.size() && e.compare(e.size() - cause.size(), cause.size(), cause) == 0) return true;
+    return false;
+  };
+  std::stable_partition(result.errors.begin(), result.errors.end(),
+                        [&](const std::string& e) { return !usesAnother(e); });
   return result;
 }
 

@@ -171,7 +171,8 @@ TEST_F(BrokenContent, EachBrokenFileFailsTheCheckNamingFileObjectAndField) {
     Spoil(c.file, c.from, c.to);
     GameRun loose = RunGame("--check --data " + (dir / "content").string());
     EXPECT_EQ(loose.code, 1) << loose.out;
-    EXPECT_TRUE(InOrder(loose.out, {c.message})) << loose.out;
+    // The broken file's own error comes first, before those of the files that use it.
+    EXPECT_EQ(loose.out.rfind(c.message, 0), 0u) << loose.out;
     EXPECT_NE(loose.out.find("errors in " + (dir / "content").string()), std::string::npos) << loose.out;
 
     // The same file packed as the build packs it.
@@ -186,7 +187,7 @@ TEST_F(BrokenContent, EachBrokenFileFailsTheCheckNamingFileObjectAndField) {
     ASSERT_EQ(packedCode, 0);
     GameRun packed = RunGame("--check --data " + (dir / "data").string());
     EXPECT_EQ(packed.code, 1) << packed.out;
-    EXPECT_TRUE(InOrder(packed.out, {c.message})) << packed.out;
+    EXPECT_EQ(packed.out.rfind(c.message, 0), 0u) << packed.out;
   }
 }
 

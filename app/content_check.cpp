@@ -39,7 +39,8 @@ std::string ParseError(const std::string& file, const std::string& text, const e
       ++column;
     }
   }
-  return file + ": malformed JSON" + std::string(kMalformedAt) + std::to_string(line) + ", column " + std::to_string(column);
+  return file + ": malformed JSON" + std::string(kMalformedAt) + std::to_string(line) + ", column " +
+         std::to_string(column);
 }
 
 class Checker {
@@ -184,7 +185,8 @@ ContentCheck CheckContent(const fs::path& data) {
     if (size_t at = e.find(kMalformedAt); at != std::string::npos) causes.push_back(e.substr(0, at));
   auto usesAnother = [&](const std::string& e) {
     for (const std::string& cause : causes)
-      if (cause.size() < e.size() && e.compare(e.size() - cause.size(), cause.size(), cause) == 0) return true;
+      if (cause.size() < e.size() && e.compare(e.size() - cause.size(), cause.size(), cause) == 0)
+        return true;
     return false;
   };
   std::stable_partition(result.errors.begin(), result.errors.end(),

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/input/input.h"
+
 namespace {
 bool ParseInt(const char* s, int& out) {
   const char* end = s + std::strlen(s);
@@ -13,7 +15,43 @@ bool ParseInt(const char* s, int& out) {
 
 const char* UsageText() {
   return "usage: game [--headless] [--frames N] [--data DIR] [--save DIR] [--platform ID|desktop|phone]\n"
-         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE]\n";
+         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE]\n"
+         "       game --check [--data DIR]\n"
+         "       game --help\n";
+}
+
+std::string HelpText() {
+  std::string keys;
+  // Quoted: some names hold a space, some are punctuation.
+  for (int i = 0; i < engine::Input::KeyCount(); ++i) keys += (i ? " \"" : "\"") + engine::Input::KeyName(i) + "\"";
+  return std::string(UsageText()) +
+         "\n"
+         "flags:\n"
+         "  --headless         no window: null drawing and audio, a fixed 1/60 s frame clock, events printed\n"
+         "  --frames N         stop after N frames (exit 0)\n"
+         "  --data DIR         the content folder (default: data/ beside the executable, else the source content/)\n"
+         "  --save DIR         the save folder (default: $XDG_DATA_HOME/narrative-game)\n"
+         "  --platform ID      simulate a platform: an identifier, desktop (13) or phone (11)\n"
+         "  --debug            a debug build's features (the developer console)\n"
+         "  --scene NAME       start in that scene without the game flow\n"
+         "  --script FILE      scripted input, one command a line (below); the run ends when the script ends\n"
+         "  --screenshot FILE  write a PNG of the last frame (window mode)\n"
+         "  --check            load every scene, template and asset of the data folder, print every error\n"
+         "  --help, -h         this text\n"
+         "\n"
+         "script commands (blank lines and lines starting with # are skipped):\n"
+         "  wait N             let N frames pass (1 without N)\n"
+         "  tap NAME           press the on-screen control on the object NAME (waits until there is one)\n"
+         "  key NAME           press and release the key NAME (names below)\n"
+         "  choose N|TEXT      tap the story option N (from 1, among those shown) or the one reading TEXT\n"
+         "  next               tap the story screen: moves the story on, or shows its options again\n"
+         "  type TEXT          types TEXT into the text field that has the focus\n"
+         "  console LINE       type LINE into the developer console and confirm it (--debug only)\n"
+         "  quit               quit the game\n"
+         "tap, choose and next try again each frame until the game takes them, and fail after 600 frames.\n"
+         "\n"
+         "key names (written without the quotes): " +
+         keys + "\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -54,9 +92,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::string& field = a == "--data" ? o.data : a == "--save" ? o.save : a == "--scene" ? o.scene
                          : a == "--script" ? o.script : o.screenshot;
       field = v;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--help" || a == "-h") {
-      error = "";
-      return std::nullopt;
+      o.help = true;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -14,8 +14,13 @@ struct Options {
   std::string scene;  // start here without the flow
   std::string script;
   std::string screenshot;
+  bool check = false;  // load every content file and report, instead of playing
+  bool help = false;
 };
 
 // Parses argv; on a bad command line answers nothing and fills `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// One line, for a bad command line.
 const char* UsageText();
+// Every flag and script verb, a line each, and the key names `key` takes.
+std::string HelpText();

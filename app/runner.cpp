@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <charconv>
 #include <chrono>
 #include <thread>
 
+#include "app/data_folder.h"
 #include "app/script.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
@@ -38,20 +40,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ExecutableDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
-
-// The built data folder beside the executable, else the source tree's content.
-fs::path DefaultDataDir() {
-  fs::path beside = ExecutableDir() / "data";
-  std::error_code ec;
-  if (fs::is_directory(beside, ec)) return beside;
-  return GAME_SOURCE_CONTENT;
-}
 
 fs::path DefaultSaveDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "narrative-game";
@@ -134,13 +122,23 @@ int RunGame(const Options& options) {
     script->AddVerb(
         "next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); },
         Script::Kind::Waits);
-    script->AddVerb("key", [](const Script::Line& line, std::string& why) {
-      if (line.words.empty()) {
-        why = "key needs a key name";
-        return false;
-      }
-      engine::Input::Get().PressKey(line.words[0]);
-      engine::Input::Get().ReleaseKey(line.words[0]);
+    // Key names may hold a space ("page up", "left shift").
+    auto keyName = [](const Script::Line& line, std::string& name, std::string& why) {
+      for (size_t i = 0; i < line.words.size(); ++i) name += (i ? " " : "") + line.words[i];
+      if (name.empty()) why = "key needs a key name";
+      else if (engine::Input::KeyIndex(name) < 0) why = "unknown key name '" + name + "' (game --help lists them)";
+      else return true;
+      return false;
+    };
+    script->AddCheck("key", [keyName](const Script::Line& line, std::string& why) {
+      std::string name;
+      return keyName(line, name, why);
+    });
+    script->AddVerb("key", [keyName](const Script::Line& line, std::string& why) {
+      std::string name;
+      if (!keyName(line, name, why)) return false;
+      engine::Input::Get().PressKey(name);
+      engine::Input::Get().ReleaseKey(name);
       return true;
     });
     // A line typed into the developer console and confirmed; words are joined by single spaces.
@@ -189,8 +187,8 @@ int RunGame(const Options& options) {
     }
   } guiGuard;
   if (window && gui.AttachWindow(*window)) guiGuard.gui = &gui;
-  // With the GUI the frame is shown by the step below, after the GUI is drawn over the finished frame.
-  engine::RenderSystem render(*renderer, guiGuard.gui ? nullptr : window.get());
+  // The frame is shown by the step below, after the GUI is drawn over the finished frame.
+  engine::RenderSystem render(*renderer, nullptr);
   world.AddSystem(&render);
   engine::UiRenderer ui(*renderer);
   render.AddDrawer([&](engine::Renderer&) {
@@ -205,18 +203,18 @@ int RunGame(const Options& options) {
     engine::Renderer* renderer = nullptr;
     engine::Window* window = nullptr;
     std::string shot;
-    int shotFrame = -1;
+    std::function<bool()> lastFrame;  // whether the frame being drawn is the run's last
     bool written = false;
     void Render() override {
-      gui->Draw();
-      if (!shot.empty() && !written && engine::time().frameCount >= shotFrame) {
+      if (gui) gui->Draw();
+      if (!shot.empty() && !written && lastFrame()) {
         written = engine::WriteScreenshot(*renderer, shot);
         if (written) engine::LogInfo("screenshot written to " + shot);
       }
       window->Swap();
     }
   } present;
-  if (guiGuard.gui) {
+  if (window) {
     present.gui = guiGuard.gui;
     present.renderer = renderer.get();
     present.window = window.get();
@@ -238,12 +236,16 @@ int RunGame(const Options& options) {
     engine::Screen::Get().SetSize(1280, 720);
   }
   if (!options.screenshot.empty()) {
-    if (headless) engine::LogWarning("--screenshot needs a window; none is written headless");
-    else if (present.window) {
-      present.shot = options.screenshot;
-      present.shotFrame = options.frames > 0 ? options.frames : 120;
+    if (!window) {
+      engine::LogWarning("--screenshot needs a window; none is written headless");
     } else {
-      render.RequestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 120);
+      // Known before the frame is drawn: the budget's last frame, the frame after the script's last line,
+      // or a quit asked for by the game, the window or the script.
+      present.shot = options.screenshot;
+      present.lastFrame = [&world, &script, frames = options.frames] {
+        return world.quitRequested() || (script && script->finished()) ||
+               (frames >= 0 && engine::time().frameCount >= frames);
+      };
     }
   }
 
@@ -305,6 +307,8 @@ int RunGame(const Options& options) {
     }
     showConsole();
     if (world.quitRequested()) break;
+    // The frame after the script's last line has run, so that line takes effect; then the run ends.
+    if (script && script->finished()) break;
     if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10) break;  // a headless run never hangs
   }
   world.SendApplicationQuit();

@@ -26,11 +26,17 @@ std::optional<Script> Script::Load(const std::string& file, std::string& error) 
 }
 
 bool Script::CheckVerbs(std::string& error) const {
-  for (const Line& l : lines_)
+  for (const Line& l : lines_) {
     if (l.verb != "wait" && !verbs_.count(l.verb)) {
       error = "script line " + std::to_string(l.number) + ": unknown command '" + l.verb + "'";
       return false;
     }
+    std::string why;
+    if (auto c = checks_.find(l.verb); c != checks_.end() && !c->second(l, why)) {
+      error = "script line " + std::to_string(l.number) + ": " + why;
+      return false;
+    }
+  }
   return true;
 }
 

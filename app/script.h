@@ -27,6 +27,9 @@ class Script {
   void AddVerb(std::string name, Verb v, Kind kind = Kind::AtOnce) {
     verbs_[std::move(name)] = {std::move(v), kind};
   }
+  // A check of a verb's words made when the script is loaded, so a misspelled argument fails the run
+  // before it starts, as a misspelled verb does.
+  void AddCheck(std::string verb, Verb check) { checks_[std::move(verb)] = std::move(check); }
   // Called once per frame: runs lines until one asks to wait. Answers false on a failed line.
   bool Advance(std::string& error);
   bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0; }
@@ -42,4 +45,5 @@ class Script {
     Kind kind;
   };
   std::map<std::string, Entry> verbs_;
+  std::map<std::string, Verb> checks_;
 };

@@ -64,14 +64,17 @@ function(game_libraries_done)
   endif()
 endfunction()
 
-# game_tests(folder): one GoogleTest program per test folder, run by CTest.
+# game_tests(folder): one GoogleTest program per test folder, run by CTest. Each finds the content, the
+# packed data and the game by the paths compiled in here (or the environment), also when run by hand.
 function(game_tests folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(srcs)
-    add_executable(test_${folder} ${srcs})
-    target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_executable(test_${folder} ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/common/test_main.cpp)
+    target_link_libraries(test_${folder} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
     target_include_directories(test_${folder} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(test_${folder} PRIVATE GAME_TEST_CONTENT="${PROJECT_SOURCE_DIR}/content"
+                               GAME_TEST_DATA="${CMAKE_BINARY_DIR}/app/data" GAME_TEST_BINARY="$<TARGET_FILE:game>")
+    add_dependencies(test_${folder} game)
     add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
-    set_tests_properties(${folder} PROPERTIES ENVIRONMENT "GAME_DATA=${CMAKE_BINARY_DIR}/app/data;GAME_CONTENT=${PROJECT_SOURCE_DIR}/content;GAME_BINARY=$<TARGET_FILE:game>")
   endif()
 endfunction()

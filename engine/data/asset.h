@@ -69,6 +69,7 @@ class Assets {
   // Media loaders: `ext` like ".wav"; the loader gets the content path with extension.
   using Loader = std::function<std::unique_ptr<Entity>(const std::string& file, ContentSource& source)>;
   void RegisterLoader(std::string ext, Loader loader) { loaders_[std::move(ext)] = std::move(loader); }
+  bool HasLoader(std::string_view ext) const { return loaders_.count(ext) > 0; }
 
   // A copy of an asset: fields copied, run-time state reset, "(Clone)" appended to its name.
   std::unique_ptr<Entity> Clone(const Entity& original);

@@ -47,8 +47,9 @@ DateTime Platform::UtcNow() const { return utcNow ? utcNow() : SystemUtcNow(); }
 
 bool Platform::OpenUrl(const std::string& url) const {
   if (openUrl) return openUrl(url);
+  // An address can carry identifiers of the SDKs' settings, so only the fact is logged.
   if (headless) {
-    LogInfo("url: " + url);
+    LogInfo("url: a web page would open here");
     return true;
   }
   return OpenUrlWithDesktop(url);
@@ -64,7 +65,7 @@ bool OpenUrlWithDesktop(const std::string& url) {
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    LogInfo("no browser to open " + url);
+    LogInfo("no browser to open the web page");
     return false;
   }
   // Reap it in the background so no zombie stays behind.

@@ -388,7 +388,8 @@ void StoreStandIn::OpenReviewPage(const std::string& appId) {
   }
   std::string base = config_.serverUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  Report("store", "review page of application " + appId);
+  // The application id and the server address are settings: neither goes into a log.
+  Report("store", "review page opened");
   Platform::Get().OpenUrl(base + "/review/" + appId);
 }
 

@@ -204,8 +204,10 @@ TEST(RenderMesh, GeneratorsGiveTheExpectedCountsAndSoundTriangles) {
 
 TEST(RenderMesh, SphereAndCapsuleKeepTheirRadius) {
   MeshData sphere = MakeSphere(1.5f, 16, 10);
+  ASSERT_EQ(sphere.positions.size(), 17u * 11u);  // the loops below check every vertex, not none
   for (const auto& p : sphere.positions) ASSERT_NEAR(glm::length(p), 1.5f, 1e-4f);
   MeshData capsule = MakeCapsule(0.5f, 2.0f, 16, 6);
+  ASSERT_EQ(capsule.positions.size(), 2u * 7u * 17u);
   for (const auto& p : capsule.positions) {
     // Distance to the inner segment from y = -0.5 to y = 0.5 is the radius everywhere.
     glm::vec3 onAxis(0, std::clamp(p.y, -0.5f, 0.5f), 0);
@@ -279,6 +281,7 @@ TEST(RenderObj, CornersWithoutNormalsGetSmoothOnes) {
   mesh = ParseObj("v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 3 2\n", "flat.obj");
   ASSERT_TRUE(mesh);
   EXPECT_TRUE(mesh->uvs.empty());
+  ASSERT_EQ(mesh->normals.size(), 3u);
   for (const auto& n : mesh->normals) ExpectNear(n, {0, 1, 0});
 }
 

@@ -16,12 +16,12 @@
 #include "engine/data/asset.h"
 #include "engine/scene/world.h"
 #include "engine/sdk/settings.h"
+#include "common/test_paths.h"
 
 namespace {
 
 std::string ContentDir() {
-  const char* c = std::getenv("GAME_CONTENT");
-  return c ? c : "content";
+  return test_paths::Content();
 }
 
 std::string ShippedText() {

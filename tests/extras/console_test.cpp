@@ -29,6 +29,7 @@
 #include "state/inventory/InventoryManager.h"
 #include "story/data/NarrativeData.h"
 #include "story/narrative/NarrativeManager.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ struct ConsoleTest : ::testing::Test {
   NarrativeDataBase* store = nullptr;
 
   void SetUp() override {
-    const char* content = std::getenv("GAME_CONTENT");
-    ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
+    const std::string content = test_paths::Content();
     RegisterGameTypes();
     RegisterConsoleTypes();
     source = std::make_shared<engine::MemorySource>(std::make_shared<engine::FolderSource>(content));

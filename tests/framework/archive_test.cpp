@@ -24,6 +24,7 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -241,10 +242,7 @@ TEST_F(ArchiveTest, InitArchivesReplacesTheListAndANullListLeavesAnEmptyOne) {
 }
 
 TEST_F(ArchiveTest, TheSampleAchievementsLoadWithDistinctNames) {
-  const char* env = std::getenv("GAME_CONTENT");
-  std::filesystem::path folder =
-      env && *env ? std::filesystem::path(env)
-                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  std::filesystem::path folder = test_paths::Content();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(folder));
   engine::LogCapture logs;
   std::set<std::string> names;

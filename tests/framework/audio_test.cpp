@@ -13,6 +13,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "procedure_test_util.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -325,9 +326,7 @@ namespace {
 TEST(AudioContent, TheGeneratedSoundsAndMusicLoad) {
   engine::World world;
   test_util::RegisterAll();
-  const char* content = std::getenv("GAME_CONTENT");
-  ASSERT_NE(content, nullptr);
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   for (const char* path : {"audio/sound/Click", "audio/sound/Typing", "audio/sound/Notice",
                            "audio/music/MainMenu", "audio/music/Game", "audio/music/Ending"}) {
     SCOPED_TRACE(path);

@@ -10,6 +10,7 @@
 #include "framework/cursor/CursorComponent.h"
 #include "framework/cursor/ModifyCursor.h"
 #include "procedure_test_util.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -106,9 +107,7 @@ TEST_F(CursorTest, ASceneCursorIsDrawnBySoftwareWithItsHotspotNearTheTopLeft) {
 TEST(CursorContent, CursorImagesLoadFromContent) {
   engine::World world;
   test_util::RegisterAll();
-  const char* content = std::getenv("GAME_CONTENT");
-  ASSERT_NE(content, nullptr);
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   for (const char* path : {"ui/cursors/Default", "ui/cursors/Down"}) {
     SCOPED_TRACE(path);
     CursorImage* image = engine::Assets::Get().Load<CursorImage>(path);

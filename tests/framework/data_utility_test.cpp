@@ -27,14 +27,14 @@
 #include "framework/scene/SceneComponent.h"
 #include "state/ability/AbilityManager.h"
 #include "state/ending/EndingManager.h"
+#include "common/test_paths.h"
 
 namespace {
 
 using Keys = Constant::SaveDataConstant;
 
 std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 // A designer event held by an asset, as story events and buttons hold theirs.

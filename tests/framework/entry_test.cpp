@@ -9,6 +9,7 @@
 #include "framework/base/GameManager.h"
 #include "framework/base/ReflectionUtility.h"
 #include "framework/event/EventComponent.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -167,9 +168,7 @@ namespace {
 TEST(EntryScene, LoadsFromContentAndASecondCopyIsInert) {
   engine::World world;
   RegisterFrameworkTypes();
-  const char* content = std::getenv("GAME_CONTENT");
-  ASSERT_NE(content, nullptr);
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   engine::LoadSceneFile(world, "GameEntry");
   GameManager* gm = GameManager::Instance();
   EventComponent* bus = GameEntry::Event();

@@ -16,6 +16,7 @@
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "procedure_test_util.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ struct EntrySceneTest : ::testing::TestWithParam<const char*> {
   void SetUp() override {
     RegisterGameTypes();  // the form table holds the game's own forms
     test_util::PushProcedureClasses();
-    const char* content = std::getenv("GAME_CONTENT");
-    ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
-    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   }
   engine::Scene& Load(const char* name) {
     return engine::LoadSceneJson(world, name, engine::Json::parse(GetParam()), std::string(name) + ".json");

@@ -15,6 +15,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "procedure_test_util.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -280,9 +281,7 @@ struct ContentTest : ::testing::Test {
   engine::World world;
   void SetUp() override {
     RegisterGameTypes();  // the table's forms are the game's own
-    const char* content = std::getenv("GAME_CONTENT");
-    ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
-    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   }
 };
 

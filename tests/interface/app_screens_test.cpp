@@ -287,7 +287,7 @@ TEST_F(AppScreens, AboutButtonsGoBackToTheMenuToTheReviewPageAndToTheDeveloperSc
   form->commentButton->Press();
   EXPECT_TRUE(Shown("AboutMenu"));
   ASSERT_FALSE(reports.lines.empty());
-  EXPECT_NE(std::find(reports.lines.begin(), reports.lines.end(), "store: review page of application 481570"), reports.lines.end());
+  EXPECT_NE(std::find(reports.lines.begin(), reports.lines.end(), "store: review page opened"), reports.lines.end());
 
   form->developerButton->Press();
   EXPECT_FALSE(Shown("AboutMenu"));

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "framework/condition/ConditionConfig.h"
+#include "common/test_paths.h"
 
-// The content folder the tests read (the build sets GAME_CONTENT).
+// The content folder the tests read.
 inline std::string ContentDir() {
-  const char* c = std::getenv("GAME_CONTENT");
-  return c && *c ? c : "content";
+  return test_paths::Content();
 }
 
 // A condition with a fixed answer.

@@ -30,6 +30,7 @@
 #include "state/message/MessageSystem.h"
 #include "story/narrative/NarrativeManager.h"
 #include "story/narrative/NarrativeNode.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ class TempDir {
 };
 
 fs::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 // The game's content with a few test files laid over it.

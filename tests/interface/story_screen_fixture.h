@@ -37,12 +37,12 @@
 #include "framework/setting/SettingManager.h"
 #include "interface/story/StoryUIForm.h"
 #include "story/narrative/NarrativeManager.h"
+#include "common/test_paths.h"
 
 namespace storyui {
 
 inline std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 // The game's content folder, with in-memory files laid over it (test graphs, templates, records).

@@ -18,6 +18,7 @@
 #include "interface/widgets/UIEffectTween.h"
 #include "interface/widgets/Vibration.h"
 #include "widgets_test_util.h"
+#include "common/test_paths.h"
 
 namespace widgettest {
 namespace {
@@ -214,9 +215,7 @@ TEST_F(WordFilterTest, ClearsTextThatHoldsAListedWord) {
 }
 
 TEST_F(InterfaceWidgetTest, TheGamesWordListsLoad) {
-  const char* dir = std::getenv("GAME_CONTENT");
-  if (!dir) GTEST_SKIP() << "GAME_CONTENT is not set";
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(dir));
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   auto* chinese = engine::Assets::Get().Load<engine::TextAsset>("interface/SensitiveWords");
   auto* latin = engine::Assets::Get().Load<engine::TextAsset>("interface/SensitiveWordsLatin");
   ASSERT_TRUE(chinese && latin);

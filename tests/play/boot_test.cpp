@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game_run.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(Boot, BadStartSceneOrCommandLineFails) {
   auto dir = std::filesystem::temp_directory_path() / ("boot_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::filesystem::create_directories(dir / "settings");
-  std::filesystem::copy_file(std::filesystem::path(std::getenv("GAME_CONTENT")) / "settings" / "sdk.json",
+  std::filesystem::copy_file(std::filesystem::path(test_paths::Content()) / "settings" / "sdk.json",
                              dir / "settings" / "sdk.json");
   std::ofstream(dir / "scenes" / "GameEntry.json") << R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})";
   GameRun bad = RunGame("--headless --frames 5 --data " + dir.string());

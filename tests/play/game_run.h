@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include "common/test_paths.h"
 
 struct GameRun {
   int code = -1;
@@ -15,8 +16,7 @@ struct GameRun {
 };
 
 inline GameRun RunGame(const std::string& args) {
-  const char* bin = std::getenv("GAME_BINARY");
-  std::string cmd = std::string(bin ? bin : "game") + " " + args + " 2>&1";
+  std::string cmd = test_paths::Binary() + " " + args + " 2>&1";
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

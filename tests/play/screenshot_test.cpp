@@ -8,18 +8,19 @@
 #include <string>
 
 #include "engine/render/image.h"
+#include "common/test_paths.h"
+#include "common/test_skip.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Screenshot, ChineseLabelOnAButtonIsDrawn) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display";
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("screenshot_test_" + std::to_string(::getpid()));
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "settings");
-  fs::copy_file(fs::path(std::getenv("GAME_CONTENT")) / "settings" / "sdk.json", dir / "settings" / "sdk.json");
+  fs::copy_file(fs::path(test_paths::Content()) / "settings" / "sdk.json", dir / "settings" / "sdk.json");
   std::ofstream(dir / "scenes" / "Demo.json") << R"({"objects":[
  {"name":"Canvas","components":[{"type":"RectTransform"},{"type":"Canvas"},
    {"type":"CanvasScaler","uiScaleMode":1,"referenceResolution":[1280,720]}],
@@ -30,7 +31,7 @@ TEST(Screenshot, ChineseLabelOnAButtonIsDrawn) {
      {"name":"Label","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
        {"type":"Text","text":"开始游戏 <color=red>红色</color>","fontSize":48,"alignment":4}]}]}]}]})";
   fs::path shot = dir / "shot.png";
-  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --data " + dir.string() +
+  std::string cmd = test_paths::Binary() + " --data " + dir.string() +
                     " --scene Demo --frames 5 --screenshot " + shot.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto image = engine::ReadPng(shot.string());
@@ -77,15 +78,14 @@ int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
 }
 
 TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display";
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("story_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // A script paces the window at 60 frames a second: by frame 300 the first text is typed and its
   // two options are shown.
   std::ofstream(dir / "idle.script") << "wait 1000\n";
   fs::path shot = dir / "shot.png";
-  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --scene Pandrel_Text --save " + (dir / "save").string() +
+  std::string cmd = test_paths::Binary() + " --scene Pandrel_Text --save " + (dir / "save").string() +
                     " --script " + (dir / "idle.script").string() + " --frames 300 --screenshot " + shot.string() +
                     " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -106,6 +106,29 @@ TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
   EXPECT_GT(BrightPixels(*image, 380, 410, 900, 466), 600) << "the first option is missing";
   EXPECT_GT(BrightPixels(*image, 380, 482, 900, 538), 250) << "the second option is missing";
   EXPECT_EQ(BrightPixels(*image, 380, 560, 900, 700), 0);
+  fs::remove_all(dir);
+}
+
+// Without --frames the picture is of the run's last frame: here the frame after the script's closing wait,
+// when the options are shown; at frame 120 they are not yet.
+TEST(Screenshot, WithoutAFrameBudgetTheLastFrameIsWritten) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("last_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "idle.script") << "wait 300\n";
+  auto shoot = [&](const std::string& frames, const fs::path& shot) {
+    std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene Pandrel_Text --save " +
+                      (dir / "save").string() + " --script " + (dir / "idle.script").string() + frames +
+                      " --screenshot " + shot.string() + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  };
+  ASSERT_EQ(shoot("", dir / "last.png"), 0);
+  ASSERT_EQ(shoot(" --frames 120", dir / "early.png"), 0);
+  auto last = engine::ReadPng((dir / "last.png").string());
+  auto early = engine::ReadPng((dir / "early.png").string());
+  ASSERT_TRUE(last && early);
+  EXPECT_GT(BrightPixels(*last, 380, 410, 900, 466), 600) << "the first option is missing";
+  EXPECT_EQ(BrightPixels(*early, 380, 410, 900, 466), 0) << "the options show already at frame 120";
   fs::remove_all(dir);
 }
 

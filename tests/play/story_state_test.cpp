@@ -12,6 +12,7 @@
 #include "state/inventory/InventoryManager.h"
 #include "state/mission/MissionManager.h"
 #include "story/narrative/HeadlessStory.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 TEST(StoryState, SampleStoryDrivesTheGameStateThroughItsEvents) {
   engine::World world;
   RegisterGameTypes();
-  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(std::getenv("GAME_CONTENT")));
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   fs::path save = fs::temp_directory_path() / ("story_state_" + std::to_string(::getpid()));
   SaveComponent::SetSaveFolder(save);
   engine::LoadSceneFile(world, "Pandrel_Text");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "common/test_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(StoryPlay, SampleGraphRunsToItsEndThroughScriptedChoices) {
                                         "wait 200\ntap Leave\n"        // the video moved on by itself to the panel
                                         "wait 270\nnext\nwait 160\nnext\nwait 50\nnext\n"
                                         "wait 5\nquit\n";
-  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --headless --scene Pandrel_Text --save " +
+  std::string cmd = test_paths::Binary() + " --headless --scene Pandrel_Text --save " +
                     (dir / "save").string() + " --script " + (dir / "play.script").string() + " 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");

@@ -51,16 +51,21 @@ TEST_F(ServicesTest, IdentifiersNeverReachLogsOrReports) {
 
   const engine::SdkSettings s = ShippedSettings();
   std::vector<std::string> secrets = {s.ads.appId, s.ads.appKey.Reveal(), s.ads.nativePlacementId, s.ads.scenarioId,
-                                      s.store.clientId, s.store.clientToken.Reveal()};
+                                      s.store.clientId, s.store.clientToken.Reveal(), s.store.appId,
+                                      s.store.serverUrl};
+  // The server's host name alone, in case an address is logged in another form.
+  std::string host = s.store.serverUrl.substr(s.store.serverUrl.find("://") + 3);
+  secrets.push_back(host.substr(0, host.find('/')));
   for (const auto& p : s.ads.rewardVideoPlacementIds) secrets.push_back(p);
 
   // The run did say things, so the check below means something.
   EXPECT_TRUE(logs.Contains("Ads SDK initFail:"));
   EXPECT_TRUE(logs.Contains("Developer onDownloadStart------->"));
-  EXPECT_TRUE(logs.Contains("url: https://"));
+  EXPECT_TRUE(logs.Contains("url: a web page would open here"));
   EXPECT_NE(std::find(reports.begin(), reports.end(), "report: #ShowAd {\"AdType\":\"Reward\"}"), reports.end());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "advert: native advert removed"), reports.end());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "store: age check passed"), reports.end());
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "store: review page opened"), reports.end());
   for (const std::string& secret : secrets) {
     ASSERT_FALSE(secret.empty());
     for (const auto& line : logs.lines()) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;

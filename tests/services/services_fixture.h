@@ -19,10 +19,10 @@
 #include "framework/Register.h"
 #include "framework/event/EventComponent.h"
 #include "services/Register.h"
+#include "common/test_paths.h"
 
 inline std::string ContentDir() {
-  const char* c = std::getenv("GAME_CONTENT");
-  return c ? c : "content";
+  return test_paths::Content();
 }
 
 inline std::string ShippedSettingsText() {

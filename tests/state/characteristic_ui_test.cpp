@@ -29,12 +29,12 @@
 #include "state/characteristicui/CharacteristicUnitValueUI.h"
 #include "state/characteristicui/CharacteristicsUIForm.h"
 #include "state/characteristicui/Register.h"
+#include "common/test_paths.h"
 
 namespace {
 
 std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 std::string ReadText(const std::filesystem::path& p) {

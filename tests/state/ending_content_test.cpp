@@ -16,14 +16,14 @@
 #include "state/message/MessageRegister.h"
 #include "state/overlay/Overlay.h"
 #include "state/overlay/OverlayRegister.h"
+#include "common/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 struct SampleContentTest : ::testing::Test {

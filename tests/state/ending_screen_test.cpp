@@ -28,6 +28,7 @@
 #include "state/endingui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 #include "state/overlay/OverlayUIForm.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ using UI = Constant::UIConstant;
 fs::path Here() { return fs::path(__FILE__).parent_path(); }
 // The game's content folder.
 fs::path GameContent() {
-  const char* dir = std::getenv("GAME_CONTENT");
-  return dir ? fs::path(dir) : Here().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 struct EndingScreenTest : ::testing::Test {

@@ -36,6 +36,7 @@
 #include "state/inventoryui/Register.h"
 #include "state/message/MessageRegister.h"
 #include "state/message/MessageSystem.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -556,8 +557,7 @@ TEST_F(InventoryPanelTest, MissingPartsAreSkipped) {
 // --- the authored panel ---
 
 fs::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 struct AuthoredPanelTest : ::testing::Test {

@@ -25,12 +25,12 @@
 #include "story/Register.h"
 #include "story/data/EventConfig.h"
 #include "story/narrative/NarrativeManager.h"
+#include "common/test_paths.h"
 
 namespace {
 
 std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 // What a game scene carries for the game state (the controller's clean events are left to the endings).

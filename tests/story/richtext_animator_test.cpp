@@ -328,7 +328,10 @@ TEST_F(RichTextVertexTest, TextAnimationWritesOnTopOfTheWave) {
   fade->Play(0);
   world.StepFrames(30);  // t = 0.5: a quarter of the fade
   const float t = float(world.time.time);
+  ASSERT_FALSE(text->label().drawMeshes().empty());
   const auto& mesh = text->label().drawMeshes()[0];
+  ASSERT_EQ(mesh.vertices.size(), 8u);  // two glyph quads, each vertex checked below
+  ASSERT_EQ(base.size(), mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     EXPECT_NEAR(mesh.vertices[i].y, base[i].y + 5.0f * std::sin(-5.0f * t + base[i].y * 0.01f), 1e-4) << i;
     EXPECT_NEAR(mesh.colors32[i].a, 64, 1) << i;

@@ -16,6 +16,7 @@
 #include "framework/base/GameEntry.h"
 #include "story/narrative/HeadlessStory.h"
 #include "story_test_util.h"
+#include "common/test_paths.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ using namespace storytest;
 using Lines = std::vector<std::string>;
 
 std::filesystem::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+  return test_paths::Content();
 }
 
 // The story player of the scene "Pandrel_Text".

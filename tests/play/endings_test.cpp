@@ -21,10 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Keys = Constant::SaveDataConstant;
 
-fs::path ContentFolder() {
-  if (const char* env = std::getenv("GAME_CONTENT"); env && *env) return env;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-}
+fs::path ContentFolder() { return test_paths::Content(); }
 
 // The sample story's way out up to the door panel, whose second button runs to the station.
 std::string ToTheStation() {

@@ -297,6 +297,40 @@ TEST_F(SlotScreensTest, NothingIsKeptNorAnnouncedForAnUncheckedNameOrARefusedSlo
   }
 }
 
+// A store that keeps nothing, as a read-only folder or a full disk answers.
+class RefusingHelper final : public SaveHelperBase {
+  ENGINE_TYPE(RefusingHelper, SaveHelperBase)
+ public:
+  bool HasKey(std::string_view) override { return false; }
+  bool DeleteKey(std::string_view) override { return false; }
+  bool DeleteAll() override { return false; }
+
+ protected:
+  bool Store(std::string_view, const StoredValue&) override { return false; }
+  std::optional<StoredValue> Fetch(std::string_view, SaveKind, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+TEST_F(SlotScreensTest, ASlotTheStoreDoesNotKeepIsNeitherListedNorAnnouncedAsSaved) {
+  SlotRun run(saves.path());
+  run.Store({Slot("甲")}, 2);
+  GameEntry::Save()->selectHelper = std::make_unique<RefusingHelper>();
+  ProgressKeepUIForm* keep = run.OpenKeep();
+  ProgressKeepDialogueForm* panel = run.Name(keep, 1, "新名字");
+  run.world.Step();
+  ASSERT_TRUE(run.KeepShown(panel));
+  engine::LogCapture log;
+  panel->keepButton->Press();
+  for (const std::string& m : run.Messages()) EXPECT_EQ(m.find("进度保存成功"), std::string::npos) << m;
+  ASSERT_EQ(run.slots().SaveProgress.size(), 1u);
+  EXPECT_EQ(run.slots().SaveProgress[0].progressName, "甲");
+  EXPECT_TRUE(log.Contains("not kept by the store"));
+  EXPECT_FALSE(run.Shown("ProgressKeepMenu"));
+  ProgressUIForm* load = run.OpenLoad();
+  EXPECT_EQ(load->progressUis.size(), 1u);
+}
+
 TEST_F(SlotScreensTest, TheSlotRecordsTheAuthoredGraphAndNodeOfTheRunningStoryOrNoneWithoutOne) {
   for (bool story : {true, false}) {
     SCOPED_TRACE(story ? "a story runs" : "no story");

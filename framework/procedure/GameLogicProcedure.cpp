@@ -155,6 +155,7 @@ void GameLogicProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   ProgressManager* progress = ProgressManager::Instance();
   // A refused slot restores nothing: the scene starts as a new game would.
   if (!progress->ProgressOpened || !progress->OpenCurrentProgress()) ResetGameState();
+  progress->TellSaveFailure();
   status = GameManager::Instance()->Status;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ChangeSceneProcedure.h"
+#include "framework/procedure/GameLogicProcedure.h"
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/progress/ProgressPart.h"
 #include "framework/save/SaveComponent.h"
@@ -52,9 +53,17 @@ void ProgressManager::InitProgressData() {
 void ProgressManager::OnSaveFailed(const std::string& key) {
   if (saveFailureTold_) return;
   saveFailureTold_ = true;
+  saveFailurePending_ = true;
   engine::LogWarning("save: the store did not keep '" + key +
                      "'; the player is told that progress is not kept");
-  MessageSystem::PushMessage(std::string(kSaveFailedMessage));
+  ProcedureComponent* machine = GameEntry::Procedure();
+  if (machine && engine::Cast<GameLogicProcedure>(machine->CurrentProcedure())) TellSaveFailure();
+}
+
+void ProgressManager::TellSaveFailure() {
+  if (!saveFailurePending_) return;
+  saveFailurePending_ = false;
+  PushAfterAFrame(kSaveFailedMessage);
 }
 
 bool ProgressManager::KeepProgress(const Progress& progress, int index) {

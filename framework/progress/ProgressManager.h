@@ -21,6 +21,9 @@ class ProgressManager : public Singleton<ProgressManager> {
   // Start-up: loads "Progress" and "MaxProgressCount", then fires ProgressManagerInitSuccessEventArgs
   // (always). From here on the player is told, once a run, when the store does not keep a save.
   void InitProgressData();
+  // On entering play: shows the notice of a save that failed before, when it is not shown yet (the
+  // message panel lives in the game scene).
+  void TellSaveFailure();
   // Stores `progress` at `index`: replaces a listed slot, or appends unless an equal one is listed. An index
   // outside 0 .. MaxProgressCount-1 is refused silently and nothing is saved. True only when the store kept
   // the slot list; otherwise the list is left as it was, so what is listed is what the next launch finds.
@@ -49,4 +52,5 @@ class ProgressManager : public Singleton<ProgressManager> {
   void Refuse(const Progress& slot, const std::string& why) const;
   void OnSaveFailed(const std::string& key);
   bool saveFailureTold_ = false;
+  bool saveFailurePending_ = false;
 };

@@ -595,6 +595,11 @@ TEST_F(ProgressTest, AKeepTheStoreDoesNotTakeIsNotListedAndThePlayerIsToldOnceAR
     EXPECT_TRUE(logs.Contains("slot list was not stored"));
     g.slots().AddMaxProgressCount();
     EXPECT_FALSE(g.save->Save(Keys::GameSettingKey, 1));
+    // Outside play it waits for the game scene, whose entry shows it.
+    EXPECT_TRUE(MessageSystem::MsgQueue().empty());
+    g.slots().TellSaveFailure();
+    g.slots().TellSaveFailure();
+    g.world.StepFrames(2);
     ASSERT_EQ(MessageSystem::MsgQueue().size(), 1u);
     EXPECT_EQ(std::get<std::string>(MessageSystem::MsgQueue().front()), ProgressManager::kSaveFailedMessage);
   }

@@ -52,6 +52,32 @@ struct SlotPlay : PlayFolder {
   void StoreSlots(const std::vector<Progress>& slots) const {
     SaveStore(save()).save->Save(Keys::ProgressKey, slots);
   }
+
+  // A later launch: a new game (its first node counts a visit), then the one stored slot, kept again at
+  // once. Answers what the game kept then, under the first slot's name and date.
+  Progress LoadAndKeepAgain(const std::string& nodeLine) {
+    const Progress slot = Slots().at(0);
+    GameRun r = Launch("--frames 4000",
+                       "wait 400\ntap StartGameButton\nwait 300\ntap ProgressLoadButton\n"
+                       "tap ProgressSlot0\nwait 200\ntap MessagePanel\n" +
+                           KeepFirstSlot("读档后") + "quit\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"node: StoryDisplayNode 5643cc78", "form: ProgressMenu opened",
+                                "scene: Pandrel_Text", "procedure: GameLogicProcedure", nodeLine,
+                                "message: 进度<color=red><b>" + slot.progressName + "</b></color>\n加载成功",
+                                "message: 进度保存成功\n<color=red><b>读档后</b></color>"}));
+    // Entering the node again shows it, without the notices its entry gave.
+    const size_t loaded = r.out.find("加载成功");
+    EXPECT_EQ(r.out.find(kMissionNotice, loaded), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("notice: 获得", loaded), std::string::npos) << r.out;
+    std::vector<Progress> kept = Slots();
+    EXPECT_EQ(kept.size(), 1u);
+    Progress after = kept.at(0);
+    EXPECT_EQ(after.progressName, "读档后");
+    after.progressName = slot.progressName;
+    after.saveTime = slot.saveTime;
+    return after;
+  }
 };
 
 TEST_F(SlotPlay, ASlotKeptAtTheLockedDoorResumesThereWithEverythingItHeldAndTheLoadChangesNothing) {
@@ -78,27 +104,27 @@ TEST_F(SlotPlay, ASlotKeptAtTheLockedDoorResumesThereWithEverythingItHeldAndTheL
   EXPECT_FALSE(atTheDoor.characteristicDataList.empty());
   EXPECT_NE(atTheDoor.narrativeDatasJson.find("bookshopVisits"), std::string::npos);
 
-  // Second launch: a new game (the first node counts a visit), then the slot, then the same slot kept
-  // again at once. What the game keeps after the load is what it loaded.
-  GameRun second = Launch("--frames 4000",
-                          "wait 400\ntap StartGameButton\nwait 300\ntap ProgressLoadButton\n"
-                          "tap ProgressSlot0\nwait 200\ntap MessagePanel\n" +
-                              KeepFirstSlot("读档后") + "quit\n");
-  ASSERT_EQ(second.code, 0) << second.out;
-  ASSERT_TRUE(InOrder(second.out,
-                      {"node: StoryDisplayNode 5643cc78", "form: ProgressMenu opened", "scene: Pandrel_Text",
-                       "procedure: GameLogicProcedure", "node: StoryDisplayNode 6b1231ec",
-                       "message: 进度<color=red><b>门前</b></color>\n加载成功",
-                       "message: 进度保存成功\n<color=red><b>读档后</b></color>"}));
-  // Entering the door again shows it, without its mission notice.
-  EXPECT_EQ(second.out.find(kMissionNotice), std::string::npos) << second.out;
-  kept = Slots();
-  ASSERT_EQ(kept.size(), 1u);
-  Progress afterTheLoad = kept[0];
-  EXPECT_EQ(afterTheLoad.progressName, "读档后");
-  afterTheLoad.progressName = atTheDoor.progressName;
-  afterTheLoad.saveTime = atTheDoor.saveTime;
-  EXPECT_EQ(afterTheLoad, atTheDoor);
+  // What the game keeps after the load is what it loaded: no statistic, item or mission changed by it.
+  EXPECT_EQ(LoadAndKeepAgain("node: StoryDisplayNode 6b1231ec"), atTheDoor);
+}
+
+TEST_F(SlotPlay, ASlotKeptAtTheKeyPictureResumesThereWithoutFindingTheItemsAgain) {
+  // Through the diary to the open door, whose picture gives three items and completes a mission.
+  GameRun first =
+      Launch("--frames 5000", kToTheLockedDoor +
+                                  "tap MessagePanel\nnext\nchoose 1\nwait 100\ntap MessagePanel\n"
+                                  "choose 1\nchoose 1\nwait 100\ntap MessagePanel\nchoose 2\n"
+                                  "wait 100\nchoose 1\nwait 100\ntap MessagePanel\ntap MessagePanel\n" +
+                                  KeepFirstSlot("钥匙") + "quit\n");
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_TRUE(
+      InOrder(first.out, {"node: ImageDisplayNode a2ea345a", "notice: 获得", "form: ProgressKeepMenu opened",
+                          "message: 进度保存成功\n<color=red><b>钥匙</b></color>"}));
+  const Progress atThePicture = Slots().at(0);
+  EXPECT_EQ(atThePicture.nodeId, StableId("a2ea345a-54c3-5161-a0cc-32c39e0c087b"));
+  EXPECT_EQ(atThePicture.itemStackDataList.size(), 3u);
+  EXPECT_EQ(atThePicture.missionConfigDataList.size(), 2u);
+  EXPECT_EQ(LoadAndKeepAgain("node: ImageDisplayNode a2ea345a"), atThePicture);
 }
 
 TEST_F(SlotPlay, ASlotNamingWhatTheGameLacksIsRefusedAndThePlayerPlaysOn) {

@@ -20,6 +20,7 @@
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/procedure_test_util.h"
 #include "framework/progress/ProgressManager.h"
+#include "framework/refusing_save_helper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"
 #include "framework/scene/SceneComponent.h"
@@ -48,21 +49,6 @@ const char* kGraph = R"({"type":"NarrativeGraph","internal_guid":"g-1","Starting
   {"type":"StoryDisplayNode","internal_guid":"b","Ports":[
     {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"b-in","Connections":[{"node_guid":"a","port_guid":"a-exit"}]}],
    "storyTexts":[{"storyText":"二"}]}]})";
-
-// A store that keeps nothing, as a read-only folder or a full disk answers.
-class RefusingHelper final : public SaveHelperBase {
-  ENGINE_TYPE(RefusingHelper, SaveHelperBase)
- public:
-  bool HasKey(std::string_view) override { return false; }
-  bool DeleteKey(std::string_view) override { return false; }
-  bool DeleteAll() override { return false; }
-
- protected:
-  bool Store(std::string_view, const StoredValue&) override { return false; }
-  std::optional<StoredValue> Fetch(std::string_view, SaveKind, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 // Records what the game state announces during a restore.
 struct Heard {
@@ -580,7 +566,7 @@ TEST_F(ProgressTest, AKeepTheStoreDoesNotTakeIsNotListedAndThePlayerIsToldOnceAR
     g.slots().AddMaxProgressCount();
     ASSERT_TRUE(g.slots().KeepProgress(kept, 0));
     MessageSystem::MsgQueue().clear();
-    g.save->selectHelper = std::make_unique<RefusingHelper>();
+    g.save->selectHelper = std::make_unique<RefusingSaveHelper>();
     if (failsBeforeStartUp) {
       EXPECT_FALSE(g.save->Save(Keys::LaunchGameCountKey, 4));
     }

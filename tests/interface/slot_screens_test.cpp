@@ -1,13 +1,13 @@
 // The save and load screens, opened from the game's own form templates on a headless world with a fixed
 // frame clock, a fixed local time and a save folder of their own.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
@@ -20,6 +20,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/progress/ProgressManager.h"
+#include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/slots/ProgressKeepDialogueForm.h"
@@ -297,25 +298,10 @@ TEST_F(SlotScreensTest, NothingIsKeptNorAnnouncedForAnUncheckedNameOrARefusedSlo
   }
 }
 
-// A store that keeps nothing, as a read-only folder or a full disk answers.
-class RefusingHelper final : public SaveHelperBase {
-  ENGINE_TYPE(RefusingHelper, SaveHelperBase)
- public:
-  bool HasKey(std::string_view) override { return false; }
-  bool DeleteKey(std::string_view) override { return false; }
-  bool DeleteAll() override { return false; }
-
- protected:
-  bool Store(std::string_view, const StoredValue&) override { return false; }
-  std::optional<StoredValue> Fetch(std::string_view, SaveKind, const std::string&) override {
-    return std::nullopt;
-  }
-};
-
 TEST_F(SlotScreensTest, ASlotTheStoreDoesNotKeepIsNeitherListedNorAnnouncedAsSaved) {
   SlotRun run(saves.path());
   run.Store({Slot("甲")}, 2);
-  GameEntry::Save()->selectHelper = std::make_unique<RefusingHelper>();
+  GameEntry::Save()->selectHelper = std::make_unique<RefusingSaveHelper>();
   ProgressKeepUIForm* keep = run.OpenKeep();
   ProgressKeepDialogueForm* panel = run.Name(keep, 1, "新名字");
   run.world.Step();

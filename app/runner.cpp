@@ -23,6 +23,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
@@ -32,6 +33,7 @@
 #include "engine/bundle/packs.h"
 #include "engine/bundle/request.h"
 #include "engine/sdk/settings.h"
+#include "engine/sdk/store_stand_in.h"
 #include "framework/save/SaveComponent.h"
 #include "interface/story/StoryScript.h"
 #include "extras/Register.h"
@@ -73,6 +75,9 @@ int RunGame(const Options& options) {
   engine::Assets::Get().SetSource(content);
   fs::path save = options.save.empty() ? DefaultSaveDir() : fs::path(options.save);
   SaveComponent::SetSaveFolder(save);
+  // The store SDK keeps its signed-in session and profile with the player's saves, as an installed SDK
+  // keeps them in the application's data, so a player who signed in is not asked again.
+  engine::StoreStandIn::Install(SaveComponent::SaveFolder());
 
   RegisterGameTypes();
   engine::AudioSystem::Install(headless ? nullptr : engine::OpenSdlAudioDevice());
@@ -122,6 +127,32 @@ int RunGame(const Options& options) {
     script->AddVerb(
         "next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); },
         Script::Kind::Waits);
+    // Types into the text field being edited, else the one text field on screen, and ends its edit,
+    // as a player's Return would; words are joined by single spaces.
+    script->AddVerb("type", [&world](const Script::Line& line, std::string& why) {
+      std::string typed;
+      for (size_t i = 0; i < line.words.size(); ++i) typed += (i ? " " : "") + line.words[i];
+      engine::InputField* field = nullptr;
+      std::vector<engine::InputField*> shown;
+      for (engine::InputField* f : world.FindAll<engine::InputField>()) {
+        if (f->isFocused()) field = f;
+        if (f->IsActive() && f->IsInteractable() && !f->readOnly) shown.push_back(f);
+      }
+      if (!field && shown.size() == 1) field = shown.front();
+      if (!field) {
+        why = shown.empty() ? "no text field takes typing"
+                            : "several text fields are shown and none is being edited";
+        return false;
+      }
+      field->ActivateInputField();
+      if (!field->isFocused()) {
+        why = "the text field does not take typing now";
+        return false;
+      }
+      field->ProcessTyping(typed, false);
+      field->DeactivateInputField();
+      return true;
+    }, Script::Kind::Waits);
     // Key names may hold a space ("page up", "left shift").
     auto keyName = [](const Script::Line& line, std::string& name, std::string& why) {
       for (size_t i = 0; i < line.words.size(); ++i) name += (i ? " " : "") + line.words[i];

@@ -4,6 +4,7 @@
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
+#include "framework/progress/ProgressPart.h"
 #include "framework/data/Register.h"
 #include "framework/screen/Register.h"
 #include "interface/flow/Register.h"
@@ -14,20 +15,25 @@
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
 #include "interface/storyskip/Register.h"
+#include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
 #include "services/login/Register.h"
 #include "services/unlock/Register.h"
 #include "story/Register.h"
+#include "state/characteristic/CharacteristicProgressPart.h"
 #include "state/characteristic/Register.h"
 #include "state/characteristicui/Register.h"
 #include "state/ending/EndingRegister.h"
 #include "state/endingui/Register.h"
+#include "state/inventory/InventoryProgressPart.h"
 #include "state/inventory/Register.h"
 #include "state/inventoryui/Register.h"
 #include "state/message/MessageRegister.h"
+#include "state/mission/MissionProgressPart.h"
 #include "state/mission/Register.h"
 #include "state/overlay/OverlayRegister.h"
+#include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/input/Register.h"
 
@@ -62,4 +68,14 @@ void RegisterGameTypes() {
   RegisterUnlockTypes();
   RegisterLoginTypes();
   RegisterConsoleTypes();
+
+  // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
+  // since showing its node reads the restored items, characteristics and missions.
+  std::vector<std::unique_ptr<ProgressPart>> parts;
+  parts.push_back(std::make_unique<StorySkipProgressPart>());
+  parts.push_back(std::make_unique<InventoryProgressPart>());
+  parts.push_back(std::make_unique<CharacteristicProgressPart>());
+  parts.push_back(std::make_unique<MissionProgressPart>());
+  parts.push_back(std::make_unique<NarrativeProgressPart>());
+  ProgressParts::Set(std::move(parts));
 }

@@ -153,8 +153,11 @@ void StoreStandIn::SaveSession(const std::optional<StoreUser>& user) {
     return;
   }
   std::filesystem::create_directories(folder_, ec);
-  json j = {{"objectId", user->objectId}, {"properties", json::object()}};
-  for (const auto& [k, v] : user->properties) j["properties"][k] = v;
+  // Only what the platform's SDK keeps of a session: the user id, the public profile and that it is signed
+  // in. Anything else a user object carries stays out of the file.
+  json j = {{"objectId", user->objectId}, {"signedIn", true}, {"properties", json::object()}};
+  for (const char* key : {"nickname", "avatar"})
+    if (auto it = user->properties.find(key); it != user->properties.end()) j["properties"][key] = it->second;
   auto temp = folder_ / "session.json.tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
@@ -176,11 +179,14 @@ std::optional<StoreUser> StoreStandIn::LoadSession() const {
   json j = json::parse(in, nullptr, false);
   if (!j.is_object() || !j.contains("objectId") || !j["objectId"].is_string() || j["objectId"].get<std::string>().empty())
     return std::nullopt;
+  if (j.contains("signedIn") && !(j["signedIn"].is_boolean() && j["signedIn"].get<bool>()))
+    return std::nullopt;
   StoreUser u;
   u.objectId = j["objectId"];
   if (j.contains("properties") && j["properties"].is_object())
-    for (auto& [k, v] : j["properties"].items())
-      if (v.is_string()) u.properties[k] = v.get<std::string>();
+    for (const char* key : {"nickname", "avatar"})
+      if (j["properties"].contains(key) && j["properties"][key].is_string())
+        u.properties[key] = j["properties"][key].get<std::string>();
   return u;
 }
 

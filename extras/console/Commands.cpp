@@ -137,8 +137,14 @@ bool SceneCommand::OnCommand(const std::vector<std::string>& args) {
   owner->SetData(ChangeSceneProcedure::NextSceneDataKey, scene);
   machine->ChangeProcedure<ChangeSceneProcedure>(owner);
   if (UIComponent* ui = GameEntry::UI()) ui->CloseAllUIForm();
-  if (verb == "saveload")
-    if (SaveComponent* save = GameEntry::Save()) save->Save(Constant::SaveDataConstant::GameSceneKey, scene);
+  if (verb == "saveload") {
+    // The scene still changes; the line reports a failure when the store did not keep the scene.
+    SaveComponent* save = GameEntry::Save();
+    if (!save || !save->Save(Constant::SaveDataConstant::GameSceneKey, scene)) {
+      engine::LogWarning("console: the scene '" + scene + "' was not saved as the game scene");
+      return false;
+    }
+  }
   return true;
 }
 
@@ -185,20 +191,24 @@ bool EndingCommand::OnCommand(const std::vector<std::string>& args) {
   if (verb != "complete" && verb != "add" && verb != "remove") return false;
   EndingConfig* config = FindAsset<EndingConfig>(name);
   if (!config || !config->ending) return false;
+  // A list the store did not keep is reported as a failure, never as done.
   auto saveList = [endings] {
-    if (SaveComponent* save = GameEntry::Save())
-      save->Save(Constant::SaveDataConstant::GameEndingsKey, endings->CompleteEndingsRecords());
+    SaveComponent* save = GameEntry::Save();
+    if (save && save->Save(Constant::SaveDataConstant::GameEndingsKey, endings->CompleteEndingsRecords()))
+      return true;
+    engine::LogWarning("console: the list of reached endings was not saved");
+    return false;
   };
   if (verb == "complete") {
     endings->CompleteEnding(config->ending);
     Print(name + "-> Complete!");
   } else if (verb == "add") {
     endings->AddEnding(config->ending);
-    saveList();
+    if (!saveList()) return false;
     Print(name + "-> Add!");
   } else {
     endings->RemoveEnding(*config->ending);
-    saveList();
+    if (!saveList()) return false;
     Print(name + "-> Remove!");
   }
   return true;

@@ -26,5 +26,17 @@ class AssetManager final : public KitHostedSingleton<AssetManager> {
     return nullptr;
   }
 
+  // The first asset of the scene's collection of kind T that `match` accepts; nothing when the scene lists
+  // none (the save slots find their graphs, items and missions this way).
+  template <class T, class Match>
+  static T* FindRegistered(const Match& match) {
+    AssetManager* registry = Instance();
+    AssetCollection* list = registry ? registry->GetCollections<T>() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& ref : list->Assets())
+      if (T* asset = engine::Cast<T>(ref.get()); asset && match(*asset)) return asset;
+    return nullptr;
+  }
+
   void Reflect(engine::Archive& a) override;
 };

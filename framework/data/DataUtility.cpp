@@ -45,7 +45,8 @@ void DataUtility::SaveMainGameScene(std::string saveMainGameGameScene) {
     engine::LogWarning("DataUtility: the build has no scene '" + saveMainGameGameScene + "'; the game scene stays");
     return;
   }
-  save->Save(Keys::GameSceneKey, saveMainGameGameScene);
+  if (!save->Save(Keys::GameSceneKey, saveMainGameGameScene))
+    engine::LogWarning("DataUtility: the game scene '" + saveMainGameGameScene + "' was not stored");
 }
 
 void DataUtility::AddMaxProgressCount() { ProgressManager::Instance()->AddMaxProgressCount(); }

@@ -56,7 +56,8 @@ std::string Text(const engine::Value& v) {
 // The stored count + 1 (a missing key counts as 0).
 void Increment(SaveComponent& save, const char* key) {
   const int stored = save.HasKey(key) ? save.Load<int>(key) : 0;
-  save.Save(key, stored + 1);
+  if (!save.Save(key, stored + 1))
+    engine::LogWarning(std::string("play: the counter ") + key + " was not stored");
 }
 
 void DebugLog(const char* line) {
@@ -152,10 +153,9 @@ void GameLogicProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   ResumeGame();
   OverlayHelper::CloseCurrentOverlay();
   ProgressManager* progress = ProgressManager::Instance();
-  if (progress->ProgressOpened)
-    progress->OpenCurrentProgress();
-  else
-    ResetGameState();
+  // A refused slot restores nothing: the scene starts as a new game would.
+  if (!progress->ProgressOpened || !progress->OpenCurrentProgress()) ResetGameState();
+  progress->TellSaveFailure();
   status = GameManager::Instance()->Status;
 }
 
@@ -200,7 +200,8 @@ void GameLogicProcedure::CrashGame() {
 
 void GameLogicProcedure::ResetDefaultGameScene() {
   if (SaveComponent* save = GameEntry::Save())
-    save->Save(Keys::GameSceneKey, std::string(Constant::SceneConstant::PandrelTextKey));
+    if (!save->Save(Keys::GameSceneKey, std::string(Constant::SceneConstant::PandrelTextKey)))
+      engine::LogWarning("play: the default game scene was not stored");
 }
 
 // --- bridges ---
@@ -279,7 +280,8 @@ void GameLogicProcedure::OnStoryEndingCompleted(EventArgs& e) {
   if (SaveComponent* save = GameEntry::Save()) {
     Increment(*save, Keys::GamePlayedCountKey);
     if (success) Increment(*save, Keys::GameSuccessCountKey);
-    save->Save(Keys::GameEndingsKey, EndingManager::Instance()->CompleteEndingsRecords());
+    if (!save->Save(Keys::GameEndingsKey, EndingManager::Instance()->CompleteEndingsRecords()))
+      engine::LogWarning("play: the list of reached endings was not stored");
   }
   Open(success ? Forms::EndingMenuKey : Forms::GameOverMenuKey);
 }
@@ -291,7 +293,8 @@ void GameLogicProcedure::OnArchiveCompletedEvent(EventArgs& e) {
   args.Dispose();
   DebugLog("保存游戏成就");
   if (SaveComponent* save = GameEntry::Save())
-    save->Save(Keys::GameArchivesKey, ArchiveManager::Instance()->CompleteArchivesRecords());
+    if (!save->Save(Keys::GameArchivesKey, ArchiveManager::Instance()->CompleteArchivesRecords()))
+      engine::LogWarning("play: the list of achievements was not stored");
 }
 
 void GameLogicProcedure::OnShowAdSuccess(EventArgs&) {

@@ -1,5 +1,6 @@
 #include "framework/procedure/SplashProcedure.h"
 
+#include "engine/core/log.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"
@@ -45,7 +46,8 @@ void SplashProcedure::OnLaunchVideoCompleted(EventArgs&) {
   SettingManager* settings = SettingManager::Instance();
   const int previous = settings->LaunchGameCount;
   settings->LaunchGameCount = previous + 1;
-  if (SaveComponent* save = GameEntry::Save()) save->Save(Keys::LaunchGameCountKey, previous + 1);
+  if (SaveComponent* save = GameEntry::Save(); save && !save->Save(Keys::LaunchGameCountKey, previous + 1))
+    engine::LogWarning("launch: the launch count was not stored");
   if (previous == 10) {
     if (EventComponent* bus = GameEntry::Event())
       bus->Subscription<EasterEggs_FlashBackingCompleteEventArgs>(

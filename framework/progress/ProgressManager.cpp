@@ -4,58 +4,72 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
-#include "framework/asset/AssetManager.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ChangeSceneProcedure.h"
+#include "framework/procedure/GameLogicProcedure.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/progress/ProgressPart.h"
 #include "framework/save/SaveComponent.h"
-#include "interface/storyskip/StorySkipUIForm.h"
-#include "state/characteristic/CharacteristicManager.h"
-#include "state/inventory/InventoryManager.h"
+#include "framework/scene/SceneComponent.h"
 #include "state/message/MessageSystem.h"
-#include "state/mission/MissionManager.h"
-#include "story/narrative/NarrativeManager.h"
 
 namespace {
 
 using Keys = Constant::SaveDataConstant;
 
-// The first listed asset of kind T that `match` accepts, from the scene's registry.
-template <class T, class Match>
-T* FindRegistered(const Match& match) {
-  AssetManager* registry = AssetManager::Instance();
-  AssetCollection* list = registry ? registry->GetCollections<T>() : nullptr;
-  if (!list) return nullptr;
-  for (const auto& ref : list->Assets())
-    if (T* asset = engine::Cast<T>(ref.get()); asset && match(*asset)) return asset;
-  return nullptr;
-}
-
-// A restored game keeps the scene's story skip panel hidden.
-void MarkStorySkipped() {
-  if (StorySkipUIForm* form = engine::world().FindFirst<StorySkipUIForm>(true)) form->MarkSkiped();
+// After the framework's one-frame wait, as the loaded message is.
+void PushAfterAFrame(const std::string& message) {
+  ComponentBase* waiter = GameEntry::Procedure();
+  if (!waiter) waiter = GameEntry::Event();
+  if (waiter)
+    waiter->WaitFrameToInvoke([message] { MessageSystem::PushMessage(message); }, 1);
+  else
+    MessageSystem::PushMessage(message);
 }
 
 }  // namespace
 
 void ProgressManager::InitProgressData() {
   if (SaveComponent* save = GameEntry::Save()) {
+    const SaveComponent::FailureHandler told{this, &ProgressManager::OnSaveFailed};
+    save->OnSaveFailed.Remove(told);
+    save->OnSaveFailed.Add(told);
     if (save->HasKey(Keys::ProgressKey)) {
       SaveProgress = save->Load<std::vector<Progress>>(Keys::ProgressKey);
       if (!save->HasKey(Keys::MaxProgressCountKey)) save->Save(Keys::MaxProgressCountKey, MaxProgressCount);
     }
-    if (save->HasKey(Keys::MaxProgressCountKey)) MaxProgressCount = save->Load<int>(Keys::MaxProgressCountKey);
+    if (save->HasKey(Keys::MaxProgressCountKey))
+      MaxProgressCount = save->Load<int>(Keys::MaxProgressCountKey);
+    // A save before start-up (the launch count) may have failed already.
+    if (save->HasFailedSave()) OnSaveFailed(save->LastFailedKey());
   } else {
     engine::LogWarning("save slots: no save store; the slots start empty");
   }
   if (EventComponent* bus = GameEntry::Event()) bus->Fire(ProgressManagerInitSuccessEventArgs());
 }
 
-void ProgressManager::KeepProgress(const Progress& progress, int index) {
+void ProgressManager::OnSaveFailed(const std::string& key) {
+  if (saveFailureTold_) return;
+  saveFailureTold_ = true;
+  saveFailurePending_ = true;
+  engine::LogWarning("save: the store did not keep '" + key +
+                     "'; the player is told that progress is not kept");
+  ProcedureComponent* machine = GameEntry::Procedure();
+  if (machine && engine::Cast<GameLogicProcedure>(machine->CurrentProcedure())) TellSaveFailure();
+}
+
+void ProgressManager::TellSaveFailure() {
+  if (!saveFailurePending_) return;
+  saveFailurePending_ = false;
+  PushAfterAFrame(kSaveFailedMessage);
+}
+
+bool ProgressManager::KeepProgress(const Progress& progress, int index) {
   // A negative index would reach outside the list; it is refused like one past the usable count.
-  if (index < 0 || index >= MaxProgressCount) return;
+  if (index < 0 || index >= MaxProgressCount) return false;
+  std::vector<Progress> before = SaveProgress;
   if (size_t(index) < SaveProgress.size()) {
     SaveProgress[size_t(index)] = progress;
   } else {
@@ -63,15 +77,18 @@ void ProgressManager::KeepProgress(const Progress& progress, int index) {
     for (const Progress& p : SaveProgress) listed = listed || p == progress;
     if (!listed) SaveProgress.push_back(progress);
   }
-  SaveProgressData();
+  if (SaveProgressData()) return true;
+  SaveProgress = std::move(before);
+  return false;
 }
 
 void ProgressManager::AddMaxProgressCount() {
   ++MaxProgressCount;
-  if (SaveComponent* save = GameEntry::Save())
-    save->Save(Keys::MaxProgressCountKey, MaxProgressCount);
-  else
+  SaveComponent* save = GameEntry::Save();
+  if (!save)
     engine::LogWarning("save slots: no save store; the usable count is not saved");
+  else if (!save->Save(Keys::MaxProgressCountKey, MaxProgressCount))
+    engine::LogWarning("save slots: the usable count was not stored; it holds for this run only");
 }
 
 bool ProgressManager::HasProgressData() const {
@@ -79,14 +96,17 @@ bool ProgressManager::HasProgressData() const {
   return save && save->HasKey(Keys::ProgressKey);
 }
 
-void ProgressManager::SaveProgressData() {
+bool ProgressManager::SaveProgressData() {
   SaveComponent* save = GameEntry::Save();
   if (!save) {
     engine::LogWarning("save slots: no save store; the slots are not saved");
-    return;
+    return false;
   }
-  save->Save(Keys::ProgressKey, SaveProgress);
-  save->Save(Keys::MaxProgressCountKey, MaxProgressCount);
+  const bool slots = save->Save(Keys::ProgressKey, SaveProgress);
+  const bool count = save->Save(Keys::MaxProgressCountKey, MaxProgressCount);
+  if (!slots) engine::LogWarning("save slots: the slot list was not stored");
+  if (!count) engine::LogWarning("save slots: the usable count was not stored");
+  return slots && count;
 }
 
 void ProgressManager::OpenProgress(const std::string& progressName) {
@@ -95,7 +115,23 @@ void ProgressManager::OpenProgress(const std::string& progressName) {
   OpenProgress(Progress{});
 }
 
+std::string ProgressManager::CheckProgress(const Progress& slot) const {
+  return ProgressParts::CheckAll(slot);
+}
+
+void ProgressManager::Refuse(const Progress& slot, const std::string& why) const {
+  engine::LogWarning("save slots: the slot '" + slot.progressName + "' is not loaded: " + why);
+  PushAfterAFrame("进度<color=red><b>" + slot.progressName + "</b></color>\n无法加载");
+}
+
 void ProgressManager::OpenProgress(const Progress& slot) {
+  // Refused while the player is still where they were: the scene change would release the game first.
+  if (SceneComponent* scenes = GameEntry::Scene(); scenes && !scenes->HasScene(slot.sceneName))
+    return Refuse(slot, "the build has no scene '" + slot.sceneName + "'");
+  const engine::Scene* active = engine::world().activeScene();
+  if (active && active->name() == slot.sceneName)
+    if (std::string why = CheckProgress(slot); !why.empty()) return Refuse(slot, why);
+
   ProgressOpened = true;
   currentProgress = slot;  // a copy: the list may change while the scene loads
   if (EventComponent* bus = GameEntry::Event()) bus->Fire(ProgressOpenEventArgs());
@@ -109,75 +145,14 @@ void ProgressManager::OpenProgress(const Progress& slot) {
     engine::LogWarning("save slots: no procedure component; the slot's scene is not loaded");
 }
 
-void ProgressManager::RestoreItems() const {
-  InventoryManager* inventory = InventoryManager::Instance();
-  inventory->ClearAllItem();
-  for (const ItemStackData& record : currentProgress.itemStackDataList)
-    if (InventoryItem* item =
-            FindRegistered<InventoryItem>([&](const InventoryItem& i) { return i.itemName == record.itemName; }))
-      inventory->InitItem(item, record.amount);
-}
-
-void ProgressManager::RestoreCharacteristics() const {
-  CharacteristicManager* manager = engine::world().FindFirst<CharacteristicManager>();
-  if (!manager || currentProgress.characteristicDataList.empty()) return;
-  manager->ResetAllData();
-  CharacteristicCollection* collection = manager->currentCollection.get();
-  if (!collection) return;
-  for (const CharacteristicData& record : currentProgress.characteristicDataList) {
-    CharacteristicUnit* unit = collection->FindUnitByName(record.name);
-    if (!unit) continue;
-    unit->stringvalue = record.stringvalue;
-    unit->intvalue = record.intvalue;
-    unit->floatvalue = record.floatvalue;
-    unit->boolvalue = record.boolvalue;
-    manager->onValueUpdate.Invoke(unit);
-  }
-}
-
-void ProgressManager::RestoreMissions() const {
-  MissionManager* manager = engine::world().FindFirst<MissionManager>();
-  if (!manager || currentProgress.missionConfigDataList.empty()) return;
-  for (const MissionConfigData& record : currentProgress.missionConfigDataList) {
-    MissionConfig* mission =
-        FindRegistered<MissionConfig>([&](const MissionConfig& m) { return m.name == record.missionName; });
-    if (!mission) continue;
-    if (record.completed)
-      manager->InitCompleteMission(mission);
-    else
-      manager->InitCurrentMission(mission);
-  }
-}
-
-void ProgressManager::RestoreStory() const {
-  NarrativeManager* player = NarrativeManager::Instance();
-  if (!currentProgress.narrativeDatasJson.empty()) {
-    if (NarrativeDataBase* store = player->DataBase())
-      store->InitData(currentProgress.narrativeDatasJson);
-    else
-      engine::LogWarning("save slots: the story player has no variable store; the slot's variables are dropped");
-  }
-  const int graphId = currentProgress.graphId;
-  NarrativeGraph* graph = FindRegistered<NarrativeGraph>([&](const NarrativeGraph& g) { return g.GraphId() == graphId; });
-  if (!graph) return;
-  DisplayNode* node = engine::Cast<DisplayNode>(graph->FindNodeById(currentProgress.nodeId));
-  player->ClearNarrativeGraph();
-  player->SetNarrativeGraph(graph, node);
-}
-
-void ProgressManager::OpenCurrentProgress() {
-  MarkStorySkipped();
-  RestoreItems();
-  RestoreCharacteristics();
-  RestoreMissions();
-  RestoreStory();
-
-  const std::string message = "进度<color=red><b>" + currentProgress.progressName + "</b></color>\n加载成功";
-  ComponentBase* waiter = GameEntry::Procedure();
-  if (!waiter) waiter = GameEntry::Event();
-  if (waiter)
-    waiter->WaitFrameToInvoke([message] { MessageSystem::PushMessage(message); }, 1);
-  else
-    MessageSystem::PushMessage(message);
+bool ProgressManager::OpenCurrentProgress() {
   ProgressOpened = false;
+  // Checked before anything changes: a slot is restored whole or not at all.
+  if (std::string why = CheckProgress(currentProgress); !why.empty()) {
+    Refuse(currentProgress, why);
+    return false;
+  }
+  ProgressParts::RestoreAll(currentProgress);
+  PushAfterAFrame("进度<color=red><b>" + currentProgress.progressName + "</b></color>\n加载成功");
+  return true;
 }

@@ -70,6 +70,11 @@ void SaveComponent::Awake() {
   selectHelper.reset(static_cast<SaveHelperBase*>(made.release()));
 }
 
+void SaveComponent::SaveFailed(std::string_view key) {
+  lastFailedKey_ = key.empty() ? std::string("(blank key)") : std::string(key);
+  OnSaveFailed.Invoke(lastFailedKey_);
+}
+
 bool SaveComponent::HasKey(std::string_view key) { return selectHelper && selectHelper->HasKey(key); }
 bool SaveComponent::DeleteKey(std::string_view key) { return selectHelper && selectHelper->DeleteKey(key); }
 bool SaveComponent::DeleteAll() { return selectHelper && selectHelper->DeleteAll(); }

@@ -1,5 +1,6 @@
 #include "framework/setting/SettingManager.h"
 
+#include "engine/core/log.h"
 #include "engine/render/quality.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
@@ -25,5 +26,6 @@ void SettingManager::Apply() const {
 void SettingManager::SaveSetting() {
   SaveComponent* save = GameEntry::Save();
   if (!save) throw std::runtime_error("存储模块没有找到");
-  save->Save(Constant::SaveDataConstant::GameSettingKey, setting);
+  if (!save->Save(Constant::SaveDataConstant::GameSettingKey, setting))
+    engine::LogWarning("settings: the settings were not stored; they hold for this run only");
 }

@@ -7,16 +7,11 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
-#include "framework/asset/AssetManager.h"
 #include "framework/base/GameEntry.h"
 #include "framework/progress/ProgressManager.h"
+#include "framework/progress/ProgressPart.h"
 #include "framework/ui/UIComponent.h"
-#include "state/characteristic/CharacteristicManager.h"
-#include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
-#include "state/mission/MissionManager.h"
-#include "story/narrative/NarrativeManager.h"
-#include "story/narrative/NarrativeNode.h"
 
 namespace {
 
@@ -25,19 +20,6 @@ constexpr const char* kFormName = "ProgressKeepMenu";
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The authored graph the running copy was made from: same name once "(Clone)" is taken out.
-NarrativeGraph* SourceGraph(const NarrativeGraph& copy) {
-  std::string name = copy.name;
-  static constexpr std::string_view kClone = "(Clone)";
-  for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
-  AssetManager* registry = AssetManager::Instance();
-  AssetCollection* graphs = registry ? registry->GetCollections<NarrativeGraph>() : nullptr;
-  if (!graphs) return nullptr;
-  for (const auto& ref : graphs->Assets())
-    if (auto* g = engine::Cast<NarrativeGraph>(ref.get()); g && g->name == name) return g;
-  return nullptr;
 }
 
 }  // namespace
@@ -112,34 +94,20 @@ void ProgressKeepDialogueForm::OnKeepButtonClick() {
     return;
   }
   engine::World& w = engine::world();
-  const std::string scene = w.activeScene() ? w.activeScene()->name() : std::string();
+  Progress slot;
+  slot.progressName = name;
+  slot.sceneName = w.activeScene() ? w.activeScene()->name() : std::string();
+  ProgressParts::CaptureAll(slot);  // each saved subsystem writes its own share
+  slot.saveTime = engine::Platform::Get().LocalNow();
+  prepareSavedProgress = std::move(slot);
 
-  const NarrativeGraph* graph = nullptr;
-  const NarrativeNode* node = nullptr;
-  std::vector<NarrativeData> variables;
-  if (NarrativeManager* player = w.FindFirst<NarrativeManager>()) {
-    if (const NarrativeGraph* copy = player->Graph()) {
-      graph = SourceGraph(*copy);
-      if (graph && copy->CurrentNode())
-        node = engine::Cast<NarrativeNode>(graph->FindNodeByGuid(copy->CurrentNode()->internal_guid));
-    }
-    if (const NarrativeDataBase* store = player->DataBase()) variables = store->datas;
-  }
-  const CharacteristicManager* traits = w.FindFirst<CharacteristicManager>();
-  const MissionManager* missions = w.FindFirst<MissionManager>();
-  prepareSavedProgress = Progress::Create(name, scene, graph, node, variables, InventoryManager::Instance()->Package().Items(),
-                                          traits ? traits->currentCollection.get() : nullptr,
-                                          missions ? &missions->MissionLine() : nullptr, engine::Platform::Get().LocalNow());
-
-  ProgressManager* slots = ProgressManager::Instance();
-  slots->KeepProgress(prepareSavedProgress, coverIndex);
-  const bool stored = std::find(slots->SaveProgress.begin(), slots->SaveProgress.end(), prepareSavedProgress) !=
-                      slots->SaveProgress.end();
-  if (stored)
+  // Success only when the store kept it: a slot only in memory is gone at the next launch.
+  if (ProgressManager::Instance()->KeepProgress(prepareSavedProgress, coverIndex))
     MessageSystem::PushMessage("进度保存成功\n<color=red><b>" + name + "</b></color>\n" +
                                prepareSavedProgress.DateTimeToString(6));
   else
-    engine::LogWarning("save screen: slot " + std::to_string(coverIndex) + " was refused");
+    engine::LogWarning("save screen: slot " + std::to_string(coverIndex) +
+                       " was refused or not kept by the store");
   Hide();
   if (UIComponent* ui = GameEntry::UI()) ui->CloseUIForm(kFormName);
 }

@@ -22,12 +22,15 @@ void ProgressUIForm::OnOpen() {
     bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
     bus->Subscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
   }
-  slots::ClearRows(progressUis, [](ProgressUI&) {});
+  slots::ClearRows(progressUis, [this](ProgressUI& row) {
+    row.OnClick.Remove({this, &ProgressUIForm::OnProgressUIClick});
+  });
   const std::vector<Progress>& stored = ProgressManager::Instance()->SaveProgress;
   for (size_t i = 0; i < stored.size(); ++i) {
     ProgressUI* row = slots::MakeRow(progressUIPrefab.get(), root ? &root->transform() : nullptr, i);
     if (!row) break;
     row->Init(stored[i], -1);
+    row->OnClick.Add({this, &ProgressUIForm::OnProgressUIClick});
     progressUis.emplace_back(row);
   }
 }
@@ -37,6 +40,11 @@ void ProgressUIForm::OnClose() {
 }
 
 void ProgressUIForm::OnProgressOpen(EventArgs&) { Close(); }
+
+void ProgressUIForm::OnProgressUIClick(int) {
+  // A refused slot opens nothing; the form goes all the same, so the player reads why.
+  if (!ProgressManager::Instance()->ProgressOpened) Close();
+}
 
 void ProgressUIForm::Reflect(engine::Archive& a) {
   UIFormBase::Reflect(a);

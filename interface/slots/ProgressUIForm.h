@@ -26,4 +26,5 @@ class ProgressUIForm : public UIFormBase {
 
  private:
   void OnCloseButtonClick() { Close(); }
+  void OnProgressUIClick(int coverIndex);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
@@ -71,7 +72,8 @@ void AbilityUI::OnAdsRewardHandler() {
   StopWaitingForReward();
   if (SaveComponent* save = GameEntry::Save()) {
     const char* key = Constant::SaveDataConstant::WatchAdsCountKey;
-    save->Save(key, save->Load<int>(key) + 1);  // an absent key reads 0
+    if (!save->Save(key, save->Load<int>(key) + 1))  // an absent key reads 0
+      engine::LogWarning(std::string("unlock: the counter ") + key + " was not stored");
   }
   if (UnlockUIForm* form = UnlockForm()) {
     form->RefreshAllAbility();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/log.h"
 #include "framework/base/GameEntry.h"
 #include "framework/save/SaveComponent.h"
 #include "story/data/NarrativeData.h"
@@ -123,7 +124,9 @@ void SaveDataEvent::ChangeData(const std::string& key) {
   if (!save) return;
   Change(
       *this, [&](auto kind) { return save->Load<decltype(kind)>(key); },
-      [&](const auto& value) { save->Save(key, value); });
+      [&](const auto& value) {
+        if (!save->Save(key, value)) engine::LogWarning("saved data event: '" + key + "' was not stored");
+      });
 }
 
 void SaveDataEventConfig::Trigger() {

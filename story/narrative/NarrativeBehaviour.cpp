@@ -23,13 +23,34 @@ void NarrativeBehaviour::SetNarrativeGraph(NarrativeGraph* asset, DisplayNode* n
   if (internalGraph.get() == copy) copy->Init();
 }
 
-void NarrativeBehaviour::ClearNarrativeGraph() {
+void NarrativeBehaviour::ClearNarrativeGraph() { StopCopy(true); }
+
+void NarrativeBehaviour::RestoreNarrativeGraph(NarrativeGraph* asset, DisplayNode* node) {
+  if (!asset) return;
+  if (!node) {
+    StopCopy(true);
+    SetNarrativeGraph(asset, nullptr);
+    return;
+  }
+  StopCopy(false);
+  if (NarrativeGraph* old = internalGraph.get()) old->OnNodeChangedEvent.Remove(NodeChangeHandler());
+  SetGraph(asset);
+  NarrativeGraph* copy = internalGraph.get();
+  if (!copy) return;
+  copy->OnNodeChangedEvent.Add(NodeChangeHandler());
+  subscribedCopy_ = copy;
+  // The copy's own node at the asset node's place; Init then finds it current and enters nothing more.
+  copy->RestoreNode(copy->GetNodeByIndex(asset->GetIndexByNode(node)));
+  if (internalGraph.get() == copy) copy->Init();
+}
+
+void NarrativeBehaviour::StopCopy(bool exitTriggers) {
   NarrativeGraph* copy = internalGraph.get();
   if (!copy) return;
   if (DisplayNode* current = copy->CurrentNode()) {
     copy->ClearCurrentNode();
     // When the stop comes from one of its own exit triggers, that exit is already under way.
-    if (!current->exiting()) current->OnExit(nullptr);
+    if (exitTriggers && !current->exiting()) current->OnExit(nullptr);
   }
   copy->OnNodeChangedEvent.Remove(NodeChangeHandler());
   if (subscribedCopy_.get() == copy) subscribedCopy_ = nullptr;

@@ -29,6 +29,10 @@ class NarrativeBehaviour : public VisualGraphHost<NarrativeGraph> {
   void SetNarrativeGraph(NarrativeGraph* graph, DisplayNode* node = nullptr);
   // Ends the story: the end notice, then the old node's output-side triggers. The stopped copy stays.
   void ClearNarrativeGraph();
+  // A save slot's story: the running one stops without its output-side triggers (the player is not
+  // leaving that node), then `graph` plays at `node` (a display node of the asset), which is entered
+  // with NarrativeNode::OnRestore. Without a node the graph starts as SetNarrativeGraph starts it.
+  void RestoreNarrativeGraph(NarrativeGraph* graph, DisplayNode* node);
 
   // `node`'s own query; nothing for an absent node.
   template <class T>
@@ -59,5 +63,6 @@ class NarrativeBehaviour : public VisualGraphHost<NarrativeGraph> {
   engine::Delegate<void(DisplayNode*)> NodeChangeHandler() { return {this, &NarrativeBehaviour::OnNarrativeNodeChange}; }
 
  private:
+  void StopCopy(bool exitTriggers);
   engine::Ref<NarrativeGraph> subscribedCopy_;  // the copy the relay is subscribed to
 };

@@ -74,6 +74,15 @@ void NarrativeGraph::SwitchNode(int index) {
     engine::LogWarning(name + ": node " + std::to_string(index) + " is not a display node; it cannot be played");
 }
 
+void NarrativeGraph::RestoreNode(DisplayNode* node) {
+  if (!node || node->graph.get() != this) return;
+  unsigned stops = stops_;
+  lastNode_ = currentNode_;
+  SetCurrentNode(node);
+  if (stops != stops_) return;  // a listener stopped this story
+  node->OnRestore();
+}
+
 DisplayNode* NarrativeGraph::GetNodeByIndex(int index) const {
   if (index < 0 || size_t(index) >= Nodes.size()) return nullptr;
   return engine::Cast<DisplayNode>(Nodes[size_t(index)].get());

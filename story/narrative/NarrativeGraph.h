@@ -31,6 +31,9 @@ class NarrativeGraph : public VisualGraph {
   void SwitchNode(DisplayNode* node);
   // The display node at that index of Nodes; out of range or not a display node: ignored.
   void SwitchNode(int index);
+  // A save slot's node: made current (the event) and entered with OnRestore, with no exit of the node
+  // before. A node that is not one of this copy's is ignored.
+  void RestoreNode(DisplayNode* node);
   DisplayNode* GetNodeByIndex(int index) const;
   int GetIndexByNode(const VisualGraphNode* node) const;
   void ClearCurrentNode() { SetCurrentNode(nullptr); }

@@ -82,6 +82,14 @@ void NarrativeNode::OnEnter(VisualGraphNode*) {
     if (TriggerNode* trigger = t.get()) trigger->Trigger();
 }
 
+void NarrativeNode::OnRestore() {
+  editor_ActiveNode = true;
+  inputTriggerNodes = Refs(CollectTriggers(PortDirection::Input));
+  std::vector<engine::Ref<TriggerNode>> triggers = inputTriggerNodes;
+  for (auto& t : triggers)
+    if (TriggerNode* trigger = t.get(); trigger && trigger->PresentsOnly()) trigger->Trigger();
+}
+
 void NarrativeNode::OnExit(VisualGraphNode*) {
   editor_ActiveNode = false;
   bool wasExiting = exiting_;

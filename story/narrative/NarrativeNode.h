@@ -49,6 +49,10 @@ class NarrativeNode : public VisualGraphNode {
   virtual void SwitchNextDefaultNode();
   // Fires the input-side triggers; a failing trigger reaches the caller. `args` is not read.
   virtual void OnEnter(VisualGraphNode* args);
+  // Entered again from a save slot: only the input-side triggers that present the node (music, sound)
+  // fire. Its data changes are in the slot already, so the event configuration and the other triggers
+  // stay quiet, or each load would apply them once more.
+  void OnRestore();
   virtual void OnUpdate() {}
   // Fires the output-side triggers; the first that fails stops the rest (logged) and the step goes on.
   virtual void OnExit(VisualGraphNode* args);
@@ -236,6 +240,8 @@ class TriggerNode : public NarrativeNode {
   ENGINE_TYPE(TriggerNode, NarrativeNode)
  public:
   virtual void Trigger() = 0;
+  // Whether it only presents its node, and so fires when a save slot enters the node again.
+  virtual bool PresentsOnly() const { return false; }
   NodeAttributes Attributes() const override;
 };
 
@@ -255,6 +261,7 @@ class EventTriggerNode : public TriggerNode {
 class MusicTriggerNode : public TriggerNode {
   ENGINE_TYPE(MusicTriggerNode, TriggerNode)
  public:
+  bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> musicClip;
   float volume = 0.3f;
 
@@ -267,6 +274,7 @@ class MusicTriggerNode : public TriggerNode {
 class SoundTriggerNode : public TriggerNode {
   ENGINE_TYPE(SoundTriggerNode, TriggerNode)
  public:
+  bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> soundClip;
   float volume = 1.0f;
 

@@ -124,6 +124,37 @@ TEST_F(StoreStandInTest, SessionAndProfileLiveInTheFolderAcrossRuns) {
   EXPECT_TRUE(answered);
 }
 
+TEST_F(StoreStandInTest, AStoredSessionReadsOnlyASignedInUserAndItsPublicProfile) {
+  struct Case {
+    const char* what;
+    const char* session;
+    bool signedIn;
+  };
+  const Case cases[] = {
+      {"signed in", R"({"objectId":"acct-1","signedIn":true,"properties":{"nickname":"旅人","token":"t0k"}})",
+       true},
+      {"written before the flag", R"({"objectId":"acct-1","properties":{"nickname":"旅人"}})", true},
+      {"signed out", R"({"objectId":"acct-1","signedIn":false,"properties":{"nickname":"旅人"}})", false},
+      {"a flag that is not a bool", R"({"objectId":"acct-1","signedIn":"yes"})", false},
+      {"no user id", R"({"signedIn":true,"properties":{"nickname":"旅人"}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "session.json") << c.session;
+    auto& sdk = Ready(dir);
+    std::optional<engine::StoreUser> found;
+    sdk.CurrentUser([&](const engine::StoreResult& r) { found = r.user; });
+    Pump(sdk);
+    ASSERT_EQ(found.has_value(), c.signedIn);
+    if (found) {
+      EXPECT_EQ(found->Get("nickname"), "旅人");
+      EXPECT_EQ(found->properties.count("token"), 0u);  // only the public profile is taken
+    }
+  }
+}
+
 TEST_F(StoreStandInTest, ScriptedOutcomesAreUsedInOrder) {
   auto& sdk = Ready();
   sdk.Script(engine::StoreCall::Login, engine::StoreOutcome::Fail);

@@ -21,6 +21,7 @@
 #include "extras/console/NarrativeCommand.h"
 #include "extras/console/Register.h"
 #include "framework/base/ReflectionUtility.h"
+#include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
 #include "framework/scene/SceneComponent.h"
@@ -201,6 +202,15 @@ TEST_F(ConsoleTest, EndingsAddRemoveAndClearAllInMemoryOnly) {
     EXPECT_EQ(Run(c.line), c.logged) << c.line;
     EXPECT_EQ(names(endings->CompleteEndingsRecords()), c.inMemory) << c.line;
     EXPECT_EQ(names(stored()), c.inStore) << c.line;
+  }
+}
+
+TEST_F(ConsoleTest, AnEndingListTheStoreDoesNotKeepIsAFailureNeverADoneLine) {
+  save->selectHelper = std::make_unique<RefusingSaveHelper>();
+  for (const char* line : {"ending add Dawn", "ending remove Dawn"}) {
+    engine::LogCapture logs;
+    EXPECT_EQ(Run(line), Lines{Bad(line)}) << line;
+    EXPECT_TRUE(logs.Contains("was not saved")) << line;
   }
 }
 

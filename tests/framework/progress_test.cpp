@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/tone.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
@@ -12,14 +13,17 @@
 #include "extras/Register.h"
 #include "framework/asset/AssetCollection.h"
 #include "framework/asset/AssetManager.h"
+#include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/procedure_test_util.h"
 #include "framework/progress/ProgressManager.h"
+#include "framework/refusing_save_helper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"
+#include "framework/scene/SceneComponent.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/inventory/InventoryManager.h"
@@ -382,26 +386,209 @@ TEST_F(ProgressTest, OpeningPicksTheFirstSlotOfThatNameAndChangesSceneWithOnlyTh
   }
 }
 
-TEST_F(ProgressTest, UnregisteredRecordsAreSkippedOneByOneAndTheRestIsRestored) {
+TEST_F(ProgressTest, ASlotNamingWhatTheSceneLacksIsRefusedWholeAndThePlayerIsTold) {
+  struct Case {
+    const char* what;
+    void (*damage)(Progress&, Game&);
+  };
+  const Case cases[] = {
+      {"an item the registry does not list",
+       [](Progress& p, Game&) {
+         p.itemStackDataList.push_back({"地图", 1});
+       }},
+      {"a mission the registry does not list",
+       [](Progress& p, Game&) {
+         p.missionConfigDataList.push_back({"Fly", true});
+       }},
+      {"a characteristic the scene does not hold",
+       [](Progress& p, Game&) {
+         p.characteristicDataList.push_back({"Luck", 9, 0, "", false});
+       }},
+      {"a story graph the registry does not list",
+       [](Progress& p, Game& g) { p.graphId = g.Load<NarrativeGraph>("story/G")->GraphId() + 1; }},
+      {"a node the graph does not have", [](Progress& p, Game& g) { p.nodeId = g.Node("b")->NodeId() + 1; }},
+      {"story variables that do not read", [](Progress& p, Game&) { p.narrativeDatasJson = "[{\"key\":"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    savetest::TempDir folder;
+    Progress slot;
+    {
+      Game first(folder.path(), contentDir.path());
+      slot = PlayAndMakeSlot(first);
+      c.damage(slot, first);
+    }
+    Game g(folder.path(), contentDir.path());
+    g.LoadPlay();
+    // The scene's own start: node "a", nothing carried.
+    g.world.StepFrames(5);
+    g.characteristics->SetData(g.Unit("Health"), 20);
+    g.player->DataBase()->ClearAllData();
+    engine::LogCapture logs;
+    g.heard.log.clear();
+    g.slots().ProgressOpened = true;
+    g.slots().currentProgress = slot;
+    EXPECT_FALSE(g.slots().OpenCurrentProgress());
+    EXPECT_FALSE(g.slots().ProgressOpened);
+    // Nothing of it: a half-restored game would be neither the slot's nor the player's.
+    EXPECT_EQ(g.player->Graph()->CurrentNode()->NodeId(), g.Node("a")->NodeId());
+    EXPECT_TRUE(g.Carried().empty());
+    EXPECT_EQ(g.Unit("Health")->intvalue, 20);
+    EXPECT_TRUE(g.missions->MissionLine().currentMissions().empty());
+    EXPECT_EQ(g.player->DataBase()->GetData<int>("visits"), 0);
+    EXPECT_TRUE(g.heard.log.empty());
+    EXPECT_TRUE(logs.Contains("is not loaded"));
+    g.world.StepFrames(3);
+    ASSERT_EQ(MessageSystem::MsgQueue().size(), 1u);
+    EXPECT_EQ(std::get<std::string>(MessageSystem::MsgQueue().front()),
+              "进度<color=red><b>第一章</b></color>\n无法加载");
+  }
+}
+
+TEST_F(ProgressTest, OpeningASlotTheRunningSceneCannotTakeLeavesThePlayerWhereTheyAre) {
+  Write("scenes/Pandrel_Text", R"({"objects":[]})");
+  Progress good;
+  {
+    Game first(saveDir.path(), contentDir.path());
+    good = PlayAndMakeSlot(first);
+  }
+  Progress unknownItem = good, unknownScene = good, otherScene = good;
+  unknownItem.itemStackDataList.push_back({"地图", 1});
+  unknownScene.sceneName = "Nowhere";
+  otherScene.itemStackDataList.push_back({"地图", 1});  // only looked at once its scene is loaded
+  otherScene.sceneName = "Elsewhere";
+  Write("scenes/Elsewhere", R"({"objects":[]})");
+  struct Case {
+    const char* what;
+    const Progress* slot;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a slot the running scene takes", &good, true},
+      {"a slot naming an item the running scene lacks", &unknownItem, false},
+      {"a slot of a scene the build lacks", &unknownScene, false},
+      {"a slot of another scene", &otherScene, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g(saveDir.path(), contentDir.path());
+    g.world.CreateObject("Scenes")->AddComponent<SceneComponent>();
+    g.world.SetActiveScene(g.world.CreateScene("Pandrel_Text"));
+    g.LoadPlay();
+    g.world.StepFrames(5);
+    MessageSystem::MsgQueue().clear();
+    g.slots().OpenProgress(*c.slot);
+    EXPECT_EQ(g.slots().ProgressOpened, c.opens);
+    EXPECT_EQ(g.heard.opens, c.opens ? 1 : 0);
+    EXPECT_EQ(g.machine->currentProcedureName == "ChangeSceneProcedure", c.opens);
+    if (c.opens) continue;  // the scene change is the flow's
+    g.world.StepFrames(3);
+    EXPECT_EQ(MessageSystem::MsgQueue().size(), 1u);
+    EXPECT_EQ(g.player->Graph()->CurrentNode()->NodeId(), g.Node("a")->NodeId());
+  }
+}
+
+TEST_F(ProgressTest, TheRestoredNodeShowsItsMusicButItsDataChangesAreNotAppliedAgain) {
+  // Node "b" of this graph counts its visits in its event configuration and in an entry trigger, and plays
+  // music from another; "a"'s exit would count too.
+  Write("story/H", R"({"type":"NarrativeGraph","internal_guid":"h-1","StartingNode":"s","Nodes":[
+    {"type":"VisualGraphStartNode","internal_guid":"s","Ports":[
+      {"Name":"Exit","Direction":1,"CanBeRemoved":false,"guid":"s-exit","Connections":[{"node_guid":"a","port_guid":"a-in"}]}]},
+    {"type":"StoryDisplayNode","internal_guid":"a","Ports":[
+      {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"a-in","Connections":[{"node_guid":"s","port_guid":"s-exit"}]},
+      {"Name":"Exit","Direction":1,"CanBeRemoved":false,"guid":"a-exit","Connections":[
+        {"node_guid":"b","port_guid":"b-in"},{"node_guid":"leave","port_guid":"leave-in"}]}],
+     "storyTexts":[{"storyText":"一"}]},
+    {"type":"EventTriggerNode","internal_guid":"leave","Ports":[
+      {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"leave-in","Connections":[{"node_guid":"a","port_guid":"a-exit"}]}],
+     "config":"story/CountLeave"},
+    {"type":"StoryDisplayNode","internal_guid":"b","Ports":[
+      {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"b-in","Connections":[
+        {"node_guid":"a","port_guid":"a-exit"},{"node_guid":"count","port_guid":"count-in"},{"node_guid":"music","port_guid":"music-in"}]}],
+     "storyTexts":[{"storyText":"二"}],"eventConfig":"story/CountVisit"},
+    {"type":"EventTriggerNode","internal_guid":"count","Ports":[
+      {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"count-in","Connections":[{"node_guid":"b","port_guid":"b-in"}]}],
+     "config":"story/CountEntry"},
+    {"type":"MusicTriggerNode","internal_guid":"music","Ports":[
+      {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"music-in","Connections":[{"node_guid":"b","port_guid":"b-in"}]}],
+     "musicClip":"music/Rain","volume":0.5}]})");
+  for (const char* key : {"CountVisit", "CountEntry", "CountLeave"})
+    Write(std::string("story/") + key,
+          std::string(R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":")") + key +
+              R"(","actionType":1,"valueType":0,"intValue":1}]})");
+  Write("lists/Graphs",
+        R"({"type":"AssetCollection","typeName":"NarrativeGraph","assets":["story/G","story/H"]})");
+  engine::Tone tone;
+  tone.seconds = 2;
+  fs::create_directories(contentDir / "music");
+  ASSERT_TRUE(engine::WriteToneWav((contentDir / "music/Rain.wav").string(), tone));
+
+  Progress made;
+  {
+    Game first(saveDir.path(), contentDir.path());
+    first.LoadPlay();
+    first.world.StepFrames(5);
+    NarrativeGraph* h = first.Load<NarrativeGraph>("story/H");
+    first.player->PlayNarrative(h, engine::Cast<DisplayNode>(h->FindNodeByGuid("b")));
+    ASSERT_EQ(first.player->DataBase()->GetData<int>("CountVisit"), 1);
+    ASSERT_EQ(first.player->DataBase()->GetData<int>("CountEntry"), 1);
+    made = Progress::Create("雨", "Pandrel_Text", first.player->Graph(), first.player->Graph()->CurrentNode(),
+                            first.player->DataBase()->Datas(), {}, nullptr, nullptr, {});
+  }
   Game g(saveDir.path(), contentDir.path());
+  AudioComponent* audio = g.world.CreateObject("Audio")->AddComponent<AudioComponent>();
   g.LoadPlay();
-  g.world.StepFrames(5);
-  g.characteristics->SetData(g.Unit("Mood"), std::string("紧张"));
-  const int playing = g.player->Graph()->CurrentNode()->NodeId();
-  Progress p;
-  p.progressName = "残缺";
-  p.graphId = g.Load<NarrativeGraph>("story/G")->GraphId() + 1;
-  p.nodeId = g.Node("b")->NodeId();
-  p.itemStackDataList = {{"地图", 1}, {"信", 2}};
-  p.characteristicDataList = {{"Luck", 9, 0, "", false}, {"Health", 70, 0, "", false}};
-  p.missionConfigDataList = {{"Fly", true}, {"Hide", false}};
-  g.slots().currentProgress = p;
-  g.slots().OpenCurrentProgress();
-  EXPECT_EQ(g.Carried(), std::vector<std::string>{"信 x2"});
-  EXPECT_EQ(g.Unit("Health")->intvalue, 70);
-  EXPECT_EQ(g.Unit("Mood")->stringvalue, "平静");  // reset, since the slot does not list it
-  EXPECT_EQ(Game::Names(g.missions->MissionLine().currentMissions()), std::vector<std::string>{"Hide"});
-  EXPECT_EQ(g.player->Graph()->CurrentNode()->NodeId(), playing);  // no graph of that identity: the story goes on
+  g.player->graph = g.Load<NarrativeGraph>("story/H");
+  g.world.StepFrames(5);  // the scene's own start at "a", left by the restore without its exit trigger
+  ASSERT_EQ(g.player->Graph()->CurrentNode()->internal_guid, "a");
+  g.slots().currentProgress = made;
+  ASSERT_TRUE(g.slots().OpenCurrentProgress());
+  EXPECT_EQ(g.player->Graph()->CurrentNode()->internal_guid, "b");
+  EXPECT_EQ(g.player->DataBase()->GetData<int>("CountVisit"), 1);
+  EXPECT_EQ(g.player->DataBase()->GetData<int>("CountEntry"), 1);
+  EXPECT_EQ(g.player->DataBase()->GetData<int>("CountLeave"), 0);
+  engine::AudioSource* music = audio->MusicPlayer(g.Load<engine::AudioClipAsset>("music/Rain"));
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  // Played on from there, the story is a story as before: the next entry counts.
+  NarrativeGraph* h = g.Load<NarrativeGraph>("story/H");
+  g.player->PlayNarrative(h, engine::Cast<DisplayNode>(h->FindNodeByGuid("b")));
+  EXPECT_EQ(g.player->DataBase()->GetData<int>("CountVisit"), 2);
+}
+
+TEST_F(ProgressTest, AKeepTheStoreDoesNotTakeIsNotListedAndThePlayerIsToldOnceARun) {
+  for (bool failsBeforeStartUp : {false, true}) {
+    SCOPED_TRACE(failsBeforeStartUp ? "the first failure comes before start-up" : "failures after start-up");
+    savetest::TempDir folder;
+    Game g(folder.path(), contentDir.path());
+    Progress kept;
+    kept.progressName = "留下的";
+    g.slots().AddMaxProgressCount();
+    ASSERT_TRUE(g.slots().KeepProgress(kept, 0));
+    MessageSystem::MsgQueue().clear();
+    g.save->selectHelper = std::make_unique<RefusingSaveHelper>();
+    if (failsBeforeStartUp) {
+      EXPECT_FALSE(g.save->Save(Keys::LaunchGameCountKey, 4));
+    }
+    g.slots().InitProgressData();
+
+    Progress lost;
+    lost.progressName = "没存上";
+    engine::LogCapture logs;
+    EXPECT_FALSE(g.slots().KeepProgress(lost, 0));
+    EXPECT_FALSE(g.slots().KeepProgress(lost, 1));
+    EXPECT_EQ(g.SlotNames(), std::vector<std::string>{"留下的"});  // what the next launch finds
+    EXPECT_TRUE(logs.Contains("slot list was not stored"));
+    g.slots().AddMaxProgressCount();
+    EXPECT_FALSE(g.save->Save(Keys::GameSettingKey, 1));
+    // Outside play it waits for the game scene, whose entry shows it.
+    EXPECT_TRUE(MessageSystem::MsgQueue().empty());
+    g.slots().TellSaveFailure();
+    g.slots().TellSaveFailure();
+    g.world.StepFrames(2);
+    ASSERT_EQ(MessageSystem::MsgQueue().size(), 1u);
+    EXPECT_EQ(std::get<std::string>(MessageSystem::MsgQueue().front()), ProgressManager::kSaveFailedMessage);
+  }
 }
 
 TEST_F(ProgressTest, ASlotWithoutStateListsLeavesCharacteristicsAndMissionsAsTheyAre) {

@@ -1,13 +1,13 @@
 // The save and load screens, opened from the game's own form templates on a headless world with a fixed
 // frame clock, a fixed local time and a save folder of their own.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
@@ -20,6 +20,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/progress/ProgressManager.h"
+#include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/slots/ProgressKeepDialogueForm.h"
@@ -295,6 +296,25 @@ TEST_F(SlotScreensTest, NothingIsKeptNorAnnouncedForAnUncheckedNameOrARefusedSlo
     EXPECT_TRUE(run.Messages().empty());
     EXPECT_EQ(log.Contains("refused"), c.index >= 0);
   }
+}
+
+TEST_F(SlotScreensTest, ASlotTheStoreDoesNotKeepIsNeitherListedNorAnnouncedAsSaved) {
+  SlotRun run(saves.path());
+  run.Store({Slot("甲")}, 2);
+  GameEntry::Save()->selectHelper = std::make_unique<RefusingSaveHelper>();
+  ProgressKeepUIForm* keep = run.OpenKeep();
+  ProgressKeepDialogueForm* panel = run.Name(keep, 1, "新名字");
+  run.world.Step();
+  ASSERT_TRUE(run.KeepShown(panel));
+  engine::LogCapture log;
+  panel->keepButton->Press();
+  for (const std::string& m : run.Messages()) EXPECT_EQ(m.find("进度保存成功"), std::string::npos) << m;
+  ASSERT_EQ(run.slots().SaveProgress.size(), 1u);
+  EXPECT_EQ(run.slots().SaveProgress[0].progressName, "甲");
+  EXPECT_TRUE(log.Contains("not kept by the store"));
+  EXPECT_FALSE(run.Shown("ProgressKeepMenu"));
+  ProgressUIForm* load = run.OpenLoad();
+  EXPECT_EQ(load->progressUis.size(), 1u);
 }
 
 TEST_F(SlotScreensTest, TheSlotRecordsTheAuthoredGraphAndNodeOfTheRunningStoryOrNoneWithoutOne) {

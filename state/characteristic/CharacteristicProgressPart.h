@@ -1,0 +1,15 @@
+// The characteristics' share of a save slot: every unit's four values, by unit name.
+#pragma once
+
+#include "framework/progress/ProgressPart.h"
+
+class CharacteristicProgressPart final : public ProgressPart {
+ public:
+  std::string_view Name() const override { return "characteristics"; }
+  // Nothing when the scene has no characteristics, so such a slot restores none.
+  void Capture(Progress& slot) const override;
+  // Refuses a unit the scene's collection does not hold.
+  std::string Check(const Progress& slot) const override;
+  // Every unit back to its default, then the slot's values, each announced.
+  void Restore(const Progress& slot) override;
+};

@@ -1,4 +1,5 @@
 // A writer killed at any moment, or one that runs out of file space, never leaves a torn value.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,8 +10,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/save/store.h"
@@ -29,9 +28,7 @@ std::string Payload(int n) {
   return out;
 }
 
-Json Record(int n) {
-  return Json{{"n", n}, {"payload", Payload(n)}, {"tail", n}};
-}
+Json Record(int n) { return Json{{"n", n}, {"payload", Payload(n)}, {"tail", n}}; }
 
 // Child side: saves counter n, then the record n, and reports n once both returned.
 [[noreturn]] void RunWriter(const std::filesystem::path& path, int ackFd) {
@@ -78,7 +75,7 @@ TEST(SaveDurability, KilledWriterLeavesEveryKeyWithACompleteValue) {
     engine::LogCapture log;
     auto store = KeyValueStore::Open(path);
     ASSERT_TRUE(store);
-    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    EXPECT_TRUE(log.lines().empty()) << savetest::AllLines(log);
 
     // Every acknowledged save is there; the record is the counter's or the one before it.
     int counter = store->LoadInt("counter", -1);

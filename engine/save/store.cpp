@@ -1,11 +1,11 @@
 #include "engine/save/store.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include <sqlite3.h>
 
 #include "engine/core/log.h"
 
@@ -56,6 +56,23 @@ void LogDamaged(std::string_view key, std::string_view tag) {
 bool IsDamage(int code) {
   int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Failures that say nothing about the file: they pass, and the next write may work.
+bool IsEnvironment(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 namespace fs = std::filesystem;
@@ -159,6 +176,10 @@ bool KeyValueStore::Establish() const {
     result = OpenResult::Damaged;
     reason = "a write-ahead log was left without its store";
   } else {
+    // A log index with neither file nor log is stale; SQLite would rebuild it, but a fresh store
+    // starts with nothing of the old one beside it.
+    std::error_code ec;
+    if (!Present(path_)) std::filesystem::remove(WithSuffix(path_, "-shm"), ec);
     result = Connect(reason);
   }
   if (result == OpenResult::Damaged) return StartFresh(reason);
@@ -261,20 +282,22 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) const {
     target->reset(raw);
   }
 
-  // A file can read well and still refuse every write (a write version above 2): one write,
-  // rolled back, shows it now rather than at the player's first save. A busy or full disk is not
-  // the file's fault, so only the answers that are go on to damage.
+  // A file can read well and still refuse every write (a write version above 2, a trigger or
+  // constraint of a layout that is not ours): one save, rolled back, shows it now rather than at
+  // the player's first save. A busy lock or a full disk is not the file's fault.
   if (mayWrite) {
-    std::string version;
-    rc = QueryText("PRAGMA user_version", version);
-    if (rc != SQLITE_OK) return layoutFail(rc);
     rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-      std::string probe = "PRAGMA user_version = " + version;
-      rc = sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr);
+      sqlite3_stmt* s = upsert_.get();
+      BindText(s, 1, "");
+      BindText(s, 2, "");
+      BindText(s, 3, "null");
+      rc = sqlite3_step(s);
       std::string why = sqlite3_errmsg(db_);
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK && layoutFail(rc) == OpenResult::Damaged) {
+      if (rc != SQLITE_DONE && !IsEnvironment(rc)) {
         reason = "the file takes no write: " + why;
         return OpenResult::Damaged;
       }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "engine/save/store.h"
 
 #include <cmath>
 #include <functional>
@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/datetime.h"
 #include "engine/core/log.h"
 #include "engine/save/prefs.h"
-#include "engine/save/store.h"
 #include "engine/save_test_util.h"
 
 namespace {
@@ -348,6 +349,11 @@ const DamageCase kDamageCases[] = {
      [](const std::filesystem::path& p) { ExecRaw(p, "CREATE TABLE entries (x INTEGER)"); }},
     {"foreign view",
      [](const std::filesystem::path& p) { ExecRaw(p, "CREATE VIEW entries AS SELECT 1 AS x"); }},
+    {"a trigger refusing saves",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       ExecRaw(p, "CREATE TRIGGER no BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no'); END");
+     }},
     // The header: one byte of its 16-byte title, the schema format number, the read and write
     // versions. A write version above 2 still reads, but refuses every write.
     {"title byte",
@@ -419,12 +425,13 @@ TEST_P(SaveStoreDamage, IsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreDamage, ::testing::ValuesIn(kDamageCases), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& c : n)
-    if (c == ' ') c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreDamage, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == ' ') c = '_';
+                           return n;
+                         });
 
 TEST(SaveStoreOpen, ADirectoryWhereTheFileShouldBeIsMovedAsideWithWhatItHolds) {
   TempDir dir;
@@ -682,7 +689,8 @@ TEST(SaveStoreEdited, DamagedValuesReadAsAbsentWithALogLine) {
   {
     auto store = KeyValueStore::Open(path);
     ASSERT_TRUE(store);
-    for (const char* k : {"record", "int", "big", "low", "float", "bool", "date"}) store->SaveInt(k, 1);
+    for (const char* k : {"record", "int", "big", "low", "float", "bool", "date"})
+      store->SaveInt(k, 1);
   }
   // Hand edits: tags kept, values replaced.
   ExecRaw(path,

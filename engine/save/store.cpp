@@ -58,8 +58,10 @@ bool IsDamage(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// Failures that say nothing about the file: they pass, and the next write may work.
+// Failures that say nothing about the file: they pass, and the next write may work. `code` is an
+// extended code: a read-only log index or folder is the machine's, a read-only file format is not.
 bool IsEnvironment(int code) {
+  if ((code & 0xff) == SQLITE_READONLY) return code != SQLITE_READONLY;
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -230,7 +232,9 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) const {
   auto layoutFail = [&](int code) {
     OpenResult result = fail(code);
     int primary = code & 0xff;
-    if (primary == SQLITE_ERROR || (primary == SQLITE_READONLY && mayWrite)) return OpenResult::Damaged;
+    if (primary == SQLITE_ERROR) return OpenResult::Damaged;
+    if (primary == SQLITE_READONLY && mayWrite && !IsEnvironment(sqlite3_extended_errcode(db_)))
+      return OpenResult::Damaged;
     return result;
   };
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -293,11 +297,12 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) const {
       BindText(s, 2, "");
       BindText(s, 3, "null");
       rc = sqlite3_step(s);
+      const int extended = sqlite3_extended_errcode(db_);
       std::string why = sqlite3_errmsg(db_);
       sqlite3_reset(s);
       sqlite3_clear_bindings(s);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_DONE && !IsEnvironment(rc)) {
+      if (rc != SQLITE_DONE && !IsEnvironment(extended)) {
         reason = "the file takes no write: " + why;
         return OpenResult::Damaged;
       }

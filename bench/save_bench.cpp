@@ -1,4 +1,5 @@
-// Save store cost: one save slot holding 1,000 story variables, and small counter saves.
+// Save store cost: one save slot holding 1,000 story variables, small counter saves, and opening a
+// store (which checks the whole file).
 // Each save is a durable transaction, so these numbers include a disk sync.
 #include <unistd.h>
 
@@ -71,6 +72,26 @@ void BM_LoadSlot(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Opening a save of a played game: five slots like the one above and the counters and settings
+// beside them. Every launch pays this once, for the full integrity check and a trial write.
+void BM_OpenStore(benchmark::State& state) {
+  BenchDir dir;
+  {
+    auto store = engine::KeyValueStore::Open(dir.File());
+    Json slots = Json::array();
+    for (int i = 0; i < 5; ++i) slots.push_back(SlotList()[0]);
+    store->Save("Progress", "Progress[]", slots);
+    for (int i = 0; i < 20; ++i) store->SaveInt("counter" + std::to_string(i), i);
+  }
+  state.counters["file_bytes"] = double(std::filesystem::file_size(dir.File()));
+  for (auto _ : state) {
+    auto store = engine::KeyValueStore::Open(dir.File());
+    if (!store) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(store);
+  }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 10,000 counter saves per run; the time shown is per save.
 void BM_CounterSave(benchmark::State& state) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -126,13 +128,20 @@ struct Codec<bool> {
   static Json Write(Archive&, const bool& v) { return v; }
 };
 
+// A whole number T can hold: converting any other double to T is undefined.
+template <class T>
+bool InWholeRange(double d) {
+  return d >= double(std::numeric_limits<T>::min()) && d < double(std::numeric_limits<T>::max()) + 1.0 &&
+         d == std::trunc(d);
+}
+
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct Codec<T> {
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
     if (j.is_number_integer()) {
       v = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == double(static_cast<long long>(j.get<double>()))) {
+    } else if (j.is_number_float() && InWholeRange<T>(j.get<double>())) {
       v = static_cast<T>(j.get<double>());
     } else {
       a.Fail(f, "expected a whole number");

@@ -58,28 +58,96 @@ bool IsDamage(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
-  std::filesystem::path out = p;
+// Failures that say nothing about the file: they pass, and the next write may work. `code` is an
+// extended code: a read-only log index or folder is the machine's, a read-only file format is not.
+bool IsEnvironment(int code) {
+  if ((code & 0xff) == SQLITE_READONLY) return code != SQLITE_READONLY;
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace fs = std::filesystem;
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+  fs::path out = p;
   out += std::string(suffix);
   return out;
 }
 
-// Renames the file (and its write-ahead log) to the first free "<name>.damaged-<n>".
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
+// A dangling link or a folder counts as something in the way.
+bool Present(const fs::path& p) {
   std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// JSON text has no form for these: they would be written as null and the record read back as absent.
+bool FindNonFinite(const nlohmann::ordered_json& v, std::string& path) {
+  if (v.is_number_float()) return !std::isfinite(v.get<double>());
+  if (v.is_object()) {
+    for (const auto& member : v.items())
+      if (FindNonFinite(member.value(), path)) {
+        path.insert(0, "/" + member.key());
+        return true;
+      }
+  } else if (v.is_array()) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (FindNonFinite(v[i], path)) {
+        path.insert(0, "/" + std::to_string(i));
+        return true;
+      }
+  }
+  return false;
+}
+
+// Renames the file and its write-ahead log to the first free "<name>.damaged-<n>", both or
+// neither, and drops the log's index: a fresh store started beside an old log would take the
+// log's pages for its own and discard the aside copy's latest saves.
+std::optional<fs::path> MoveAside(const fs::path& path) {
+  const fs::path wal = WithSuffix(path, "-wal");
+  const fs::path shm = WithSuffix(path, "-shm");
   fs::path aside;
   for (int n = 1;; ++n) {
     aside = WithSuffix(path, ".damaged-" + std::to_string(n));
-    if (!fs::exists(aside, ec) && !fs::exists(WithSuffix(aside, "-wal"), ec)) break;
+    if (!Present(aside) && !Present(WithSuffix(aside, "-wal"))) break;
   }
-  fs::rename(path, aside, ec);
+  const bool hasMain = Present(path);
+  const bool hasWal = Present(wal);
+  std::error_code ec;
+  auto undo = [&] {
+    std::error_code back;
+    if (hasMain) fs::rename(aside, path, back);
+    if (back) LogError("save: cannot move " + aside.string() + " back: " + back.message());
+  };
+  if (hasMain) fs::rename(path, aside, ec);
   if (ec) {
     LogError("save: cannot move damaged " + path.string() + " aside: " + ec.message());
     return std::nullopt;
   }
-  if (fs::exists(WithSuffix(path, "-wal"), ec)) fs::rename(WithSuffix(path, "-wal"), WithSuffix(aside, "-wal"), ec);
-  fs::remove(WithSuffix(path, "-shm"), ec);
+  if (hasWal) fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+  if (ec) {
+    LogError("save: cannot move the log " + wal.string() + " aside: " + ec.message());
+    undo();
+    return std::nullopt;
+  }
+  fs::remove(shm, ec);
+  if (ec) {
+    LogError("save: cannot remove " + shm.string() + ": " + ec.message());
+    std::error_code back;
+    if (hasWal) fs::rename(WithSuffix(aside, "-wal"), wal, back);
+    undo();
+    return std::nullopt;
+  }
   return aside;
 }
 
@@ -99,36 +167,76 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     return nullptr;
   }
   auto store = std::make_unique<KeyValueStore>(Token{}, path);
-  std::string reason;
-  OpenResult result = store->Connect(reason);
-  if (result == OpenResult::Damaged) {
-    store->Disconnect();
-    std::optional<std::filesystem::path> aside = MoveAside(path);
-    if (!aside) return nullptr;
-    LogWarning("save: " + path.string() + " is damaged (" + reason + "); moved to " +
-               aside->string() + ", starting a fresh store");
-    result = store->Connect(reason);
-  }
-  if (result != OpenResult::Ok) {
-    store->Disconnect();
-    LogError("save: cannot open " + path.string() + ": " + reason);
-    return nullptr;
-  }
+  if (!store->Establish()) return nullptr;
   return store;
 }
 
-KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) {
+bool KeyValueStore::Establish() const {
+  std::string reason;
+  OpenResult result;
+  if (!Present(path_) && Present(WithSuffix(path_, "-wal"))) {
+    result = OpenResult::Damaged;
+    reason = "a write-ahead log was left without its store";
+  } else {
+    // A log index with neither file nor log is stale; SQLite would rebuild it, but a fresh store
+    // starts with nothing of the old one beside it.
+    std::error_code ec;
+    if (!Present(path_)) std::filesystem::remove(WithSuffix(path_, "-shm"), ec);
+    result = Connect(reason);
+  }
+  if (result == OpenResult::Damaged) return StartFresh(reason);
+  if (result != OpenResult::Ok) {
+    Disconnect();
+    LogError("save: cannot open " + path_.string() + ": " + reason);
+    return false;
+  }
+  return true;
+}
+
+bool KeyValueStore::StartFresh(std::string_view reason) const {
+  Disconnect(/*keepLog=*/true);
+  std::optional<std::filesystem::path> aside = MoveAside(path_);
+  if (!aside) {
+    LogError("save: " + path_.string() + " is damaged (" + std::string(reason) +
+             ") and stays where it is; nothing can be saved");
+    return false;
+  }
+  LogWarning("save: " + path_.string() + " is damaged (" + std::string(reason) + "); moved to " +
+             aside->string() + ", starting a fresh store");
+  std::string why;
+  if (Connect(why) != OpenResult::Ok) {
+    Disconnect();
+    LogError("save: cannot open " + path_.string() + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) const {
+  std::error_code ec;
+  if (Present(path_) && !std::filesystem::is_regular_file(path_, ec)) {
+    reason = "it is not a file";
+    return OpenResult::Damaged;
+  }
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code) {
     reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
   };
-  // In a sound file, an error from our own table statements means the layout is not ours.
+  if (rc != SQLITE_OK) return fail(rc);
+  // A file the player may not write opens read-only: that is not damage, and nothing is moved.
+  // Asked before the first read, which marks a file whose format forbids writing read-only too.
+  const bool mayWrite = sqlite3_db_readonly(db_, "main") == 0;
+  // In a sound file that we may write, an error of our own statements (an unsupported format, a
+  // layout that is not ours, a format that forbids writing) means the file is not a store of ours.
   auto layoutFail = [&](int code) {
     OpenResult result = fail(code);
-    return (code & 0xff) == SQLITE_ERROR ? OpenResult::Damaged : result;
+    int primary = code & 0xff;
+    if (primary == SQLITE_ERROR) return OpenResult::Damaged;
+    if (primary == SQLITE_READONLY && mayWrite && !IsEnvironment(sqlite3_extended_errcode(db_)))
+      return OpenResult::Damaged;
+    return result;
   };
-  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   // The file may have been edited by hand: its schema gets no trust.
@@ -138,8 +246,7 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) {
   // A file cut short inside a page can pass the structure check with zeros for its tail.
   std::string pageSize, verdict;
   rc = QueryText("PRAGMA page_size", pageSize);
-  if (rc != SQLITE_OK) return fail(rc);
-  std::error_code ec;
+  if (rc != SQLITE_OK) return layoutFail(rc);
   uintmax_t size = std::filesystem::file_size(path_, ec);
   uintmax_t page = 0;
   std::from_chars(pageSize.data(), pageSize.data() + pageSize.size(), page);
@@ -147,8 +254,10 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) {
     reason = "file size is not a whole number of pages";
     return OpenResult::Damaged;
   }
-  rc = QueryText("PRAGMA quick_check", verdict);
-  if (rc != SQLITE_OK) return fail(rc);
+  // The full check, not the quick one: an index that disagrees with its table passes the quick
+  // check, and every later write through that index would make it worse. A save file is small.
+  rc = QueryText("PRAGMA integrity_check(1)", verdict);
+  if (rc != SQLITE_OK) return layoutFail(rc);
   if (verdict != "ok") {
     reason = "integrity check: " + verdict;
     return OpenResult::Damaged;
@@ -177,8 +286,32 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) {
     target->reset(raw);
   }
 
-  // Only a file found sound is switched to the write-ahead log, so a damaged one is set
-  // aside as it was found.
+  // A file can read well and still refuse every write (a write version above 2, a trigger or
+  // constraint of a layout that is not ours): one save, rolled back, shows it now rather than at
+  // the player's first save. A busy lock or a full disk is not the file's fault.
+  if (mayWrite) {
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_stmt* s = upsert_.get();
+      BindText(s, 1, "");
+      BindText(s, 2, "");
+      BindText(s, 3, "null");
+      rc = sqlite3_step(s);
+      const int extended = sqlite3_extended_errcode(db_);
+      std::string why = sqlite3_errmsg(db_);
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_DONE && !IsEnvironment(extended)) {
+        reason = "the file takes no write: " + why;
+        return OpenResult::Damaged;
+      }
+    }
+  }
+
+  // Only a file found sound is switched to the write-ahead log, so a damaged one is set aside
+  // as it was found. A file opened read-only keeps its mode: its saves still load.
+  if (!mayWrite) return OpenResult::Ok;
   for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -186,7 +319,7 @@ KeyValueStore::OpenResult KeyValueStore::Connect(std::string& reason) {
   return OpenResult::Ok;
 }
 
-int KeyValueStore::QueryText(const char* sql, std::string& out) {
+int KeyValueStore::QueryText(const char* sql, std::string& out) const {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
   if (rc != SQLITE_OK) return rc;
@@ -197,10 +330,30 @@ int KeyValueStore::QueryText(const char* sql, std::string& out) {
   return SQLITE_OK;
 }
 
-void KeyValueStore::Disconnect() {
+void KeyValueStore::Disconnect(bool keepLog) const {
   for (Statement* s : {&upsert_, &select_, &exists_, &remove_, &keys_, &clear_}) s->reset();
+  if (db_ && keepLog) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+}
+
+template <class Attempt>
+int KeyValueStore::Run(std::string_view operation, std::string_view key, Attempt&& attempt) const {
+  // A store whose fresh start failed tries again, so a folder made writable again is used.
+  if (!db_ && !Establish()) {
+    LogError("save: " + std::string(operation) + (key.empty() ? "" : " " + Quoted(key)) +
+             " failed: no store is open at " + path_.string());
+    return SQLITE_CANTOPEN;
+  }
+  int rc = attempt();
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+  LogFailure(operation, key);
+  if (!IsDamage(rc)) return rc;
+  std::string reason = sqlite3_errmsg(db_);
+  if (!StartFresh(reason)) return rc;
+  rc = attempt();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure(operation, key);
+  return rc;
 }
 
 void KeyValueStore::LogFailure(std::string_view operation, std::string_view key) const {
@@ -210,20 +363,24 @@ void KeyValueStore::LogFailure(std::string_view operation, std::string_view key)
 }
 
 bool KeyValueStore::Write(std::string_view key, std::string_view tag, std::string_view text) {
-  sqlite3_stmt* s = upsert_.get();
-  ResetOnExit reset{s};
-  BindText(s, 1, key);
-  BindText(s, 2, tag);
-  BindText(s, 3, text);
-  if (sqlite3_step(s) != SQLITE_DONE) {
-    LogFailure("save", key);
-    return false;
-  }
-  return true;
+  int rc = Run("save", key, [&] {
+    sqlite3_stmt* s = upsert_.get();
+    ResetOnExit reset{s};
+    BindText(s, 1, key);
+    BindText(s, 2, tag);
+    BindText(s, 3, text);
+    return sqlite3_step(s);
+  });
+  return rc == SQLITE_DONE;
 }
 
-bool KeyValueStore::Save(std::string_view key, std::string_view tag,
-                         const nlohmann::ordered_json& value) {
+bool KeyValueStore::Save(std::string_view key, std::string_view tag, const nlohmann::ordered_json& value) {
+  std::string where;
+  if (FindNonFinite(value, where)) {
+    LogError("save: save " + Quoted(key) + " refused: the number at " + (where.empty() ? "/" : where) +
+             " is not finite");
+    return false;
+  }
   std::string text;
   try {
     text = value.dump();
@@ -235,13 +392,16 @@ bool KeyValueStore::Save(std::string_view key, std::string_view tag,
 }
 
 std::optional<KeyValueStore::Row> KeyValueStore::Read(std::string_view key) const {
-  sqlite3_stmt* s = select_.get();
-  ResetOnExit reset{s};
-  BindText(s, 1, key);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_ROW) return Row{ColumnText(s, 0), ColumnText(s, 1)};
-  if (rc != SQLITE_DONE) LogFailure("read", key);
-  return std::nullopt;
+  std::optional<Row> row;
+  Run("read", key, [&] {
+    sqlite3_stmt* s = select_.get();
+    ResetOnExit reset{s};
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) row = Row{ColumnText(s, 0), ColumnText(s, 1)};
+    return rc;
+  });
+  return row;
 }
 
 std::optional<KeyValueStore::Stored> KeyValueStore::Get(std::string_view key) const {
@@ -253,55 +413,57 @@ std::optional<KeyValueStore::Stored> KeyValueStore::Get(std::string_view key) co
 }
 
 bool KeyValueStore::Has(std::string_view key) const {
-  sqlite3_stmt* s = exists_.get();
-  ResetOnExit reset{s};
-  BindText(s, 1, key);
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("has", key);
+  int rc = Run("has", key, [&] {
+    sqlite3_stmt* s = exists_.get();
+    ResetOnExit reset{s};
+    BindText(s, 1, key);
+    return sqlite3_step(s);
+  });
   return rc == SQLITE_ROW;
 }
 
 bool KeyValueStore::Delete(std::string_view key) {
-  sqlite3_stmt* s = remove_.get();
-  ResetOnExit reset{s};
-  BindText(s, 1, key);
-  if (sqlite3_step(s) != SQLITE_DONE) {
-    LogFailure("delete", key);
-    return false;
-  }
-  return sqlite3_changes(db_) > 0;
+  int changes = 0;
+  Run("delete", key, [&] {
+    sqlite3_stmt* s = remove_.get();
+    ResetOnExit reset{s};
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    changes = rc == SQLITE_DONE ? sqlite3_changes(db_) : 0;
+    return rc;
+  });
+  return changes > 0;
 }
 
 std::vector<std::string> KeyValueStore::Keys() const {
-  sqlite3_stmt* s = keys_.get();
-  ResetOnExit reset{s};
   std::vector<std::string> keys;
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) keys.push_back(ColumnText(s, 0));
-  if (rc != SQLITE_DONE) {
-    LogFailure("list keys", {});
-    return {};
-  }
+  int rc = Run("list keys", {}, [&] {
+    sqlite3_stmt* s = keys_.get();
+    ResetOnExit reset{s};
+    keys.clear();
+    int step;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) keys.push_back(ColumnText(s, 0));
+    return step;
+  });
+  if (rc != SQLITE_DONE) return {};
   return keys;
 }
 
 bool KeyValueStore::DeleteAll() {
-  sqlite3_stmt* s = clear_.get();
-  ResetOnExit reset{s};
-  if (sqlite3_step(s) != SQLITE_DONE) {
-    LogFailure("delete all", {});
-    return false;
-  }
-  return true;
+  int rc = Run("delete all", {}, [&] {
+    sqlite3_stmt* s = clear_.get();
+    ResetOnExit reset{s};
+    return sqlite3_step(s);
+  });
+  return rc == SQLITE_DONE;
 }
 
 bool KeyValueStore::Checkpoint() {
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
-      SQLITE_OK) {
-    LogFailure("checkpoint", {});
-    return false;
-  }
-  return true;
+  int rc = Run("checkpoint", {}, [&] {
+    int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return result == SQLITE_OK ? SQLITE_DONE : result;
+  });
+  return rc == SQLITE_DONE;
 }
 
 std::optional<KeyValueStore::Row> KeyValueStore::ReadTagged(std::string_view key,
@@ -321,9 +483,7 @@ std::optional<nlohmann::ordered_json> KeyValueStore::ReadTaggedJson(std::string_
   return ParseValue(key, row->text);
 }
 
-bool KeyValueStore::SaveInt(std::string_view key, int32_t value) {
-  return Save(key, IntTag, value);
-}
+bool KeyValueStore::SaveInt(std::string_view key, int32_t value) { return Save(key, IntTag, value); }
 
 int32_t KeyValueStore::LoadInt(std::string_view key, int32_t fallback) const {
   std::optional<nlohmann::ordered_json> v = ReadTaggedJson(key, IntTag);

@@ -32,8 +32,10 @@ class KeyValueStore {
     nlohmann::ordered_json value;
   };
 
-  // Opens or creates the file (and its folder). A damaged file is moved aside and a fresh
-  // store started; nothing when even that fails (the reason is logged).
+  // Opens or creates the file (and its folder). A damaged file, or one SQLite reads but cannot
+  // write, is moved aside with its write-ahead log and a fresh store started; nothing when even
+  // that fails (the reason is logged). A folder or file the player cannot write is not damage:
+  // it is left as it is, and writes fail.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& path);
 
   // Only Open can make the token, so a store always comes connected.
@@ -47,6 +49,8 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // Each write is one transaction, on disk when it returns; false (and a log line) on failure.
+  // A statement that finds the file damaged during the run sets it aside as Open does and runs
+  // once more on the fresh store. A value holding a number that is not finite is refused.
   bool Save(std::string_view key, std::string_view tag, const nlohmann::ordered_json& value);
   // Nothing when absent, unreadable, or not valid JSON (the last two are logged).
   std::optional<Stored> Get(std::string_view key) const;
@@ -86,22 +90,31 @@ class KeyValueStore {
   };
   enum class OpenResult { Ok, Damaged, Failed };
 
-  OpenResult Connect(std::string& reason);
-  void Disconnect();
+  // The connection is mutable: a read that finds the file damaged replaces it with a fresh one.
+  OpenResult Connect(std::string& reason) const;
+  // `keepLog` leaves a write-ahead log unmerged, so a damaged file is set aside as it was found.
+  void Disconnect(bool keepLog = false) const;
+  // Connects, setting a damaged file aside first; false (logged) when no store could be opened.
+  bool Establish() const;
+  // Moves the damaged file aside and connects to a fresh store in its place.
+  bool StartFresh(std::string_view reason) const;
+  // Runs `attempt` (bind, step, reset: an SQLite result code) on a connected store; when the
+  // step answers damage, starts a fresh store and runs it once more there.
+  template <class Attempt>
+  int Run(std::string_view operation, std::string_view key, Attempt&& attempt) const;
   // First column of the first row of a query, as text; an SQLite result code.
-  int QueryText(const char* sql, std::string& out);
+  int QueryText(const char* sql, std::string& out) const;
   bool Write(std::string_view key, std::string_view tag, std::string_view text);
   // Nothing when absent or on error (logged).
   std::optional<Row> Read(std::string_view key) const;
   // The row when it holds `tag`; otherwise logs a mismatch and gives nothing.
   std::optional<Row> ReadTagged(std::string_view key, std::string_view tag) const;
-  std::optional<nlohmann::ordered_json> ReadTaggedJson(std::string_view key,
-                                                       std::string_view tag) const;
+  std::optional<nlohmann::ordered_json> ReadTaggedJson(std::string_view key, std::string_view tag) const;
   void LogFailure(std::string_view operation, std::string_view key) const;
 
   std::filesystem::path path_;
-  sqlite3* db_ = nullptr;
-  Statement upsert_, select_, exists_, remove_, keys_, clear_;
+  mutable sqlite3* db_ = nullptr;
+  mutable Statement upsert_, select_, exists_, remove_, keys_, clear_;
 };
 
 }  // namespace engine

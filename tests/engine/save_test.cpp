@@ -306,6 +306,22 @@ void FillStore(const std::filesystem::path& path) {
     store->SaveString("key" + std::to_string(i), std::string(1000, char('a' + i % 26)));
 }
 
+// Twenty short keys: the table is page 2 of the file and its name index page 3.
+constexpr size_t kPage = 4096;
+void SmallStore(const std::filesystem::path& path) {
+  auto store = KeyValueStore::Open(path);
+  ASSERT_TRUE(store);
+  for (int i = 10; i < 30; ++i) store->SaveString("key" + std::to_string(i), "值" + std::to_string(i));
+}
+
+// Where `needle` first appears inside page `page` (counted from 1) of the file.
+size_t FindInPage(const std::filesystem::path& path, int page, std::string_view needle) {
+  std::string bytes = savetest::ReadBytes(path);
+  size_t at = bytes.find(needle, (page - 1) * kPage);
+  EXPECT_LT(at, page * kPage) << needle << " not in page " << page;
+  return at;
+}
+
 const DamageCase kDamageCases[] = {
     {"garbage",
      [](const std::filesystem::path& p) {
@@ -333,6 +349,54 @@ const DamageCase kDamageCases[] = {
      [](const std::filesystem::path& p) { ExecRaw(p, "CREATE TABLE entries (x INTEGER)"); }},
     {"foreign view",
      [](const std::filesystem::path& p) { ExecRaw(p, "CREATE VIEW entries AS SELECT 1 AS x"); }},
+    {"a trigger refusing saves",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       ExecRaw(p, "CREATE TRIGGER no BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no'); END");
+     }},
+    // The header: one byte of its 16-byte title, the schema format number, the read and write
+    // versions. A write version above 2 still reads, but refuses every write.
+    {"title byte",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, 7, "!");
+     }},
+    {"schema format 5",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, 44, std::string("\0\0\0\5", 4));
+     }},
+    {"write version 3",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, 18, "\3");
+     }},
+    {"read version 3",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, 19, "\3");
+     }},
+    {"table page header",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, kPage, "\xff\xff\xff\xff");
+     }},
+    {"table page free space count",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, kPage + 3, std::string(4, '\0'));
+     }},
+    // The quick check passes these; a write through the index would add a second row for the key.
+    {"table row disagrees with its index",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, FindInPage(p, 2, "key17"), "kez17");
+     }},
+    {"index disagrees with its table",
+     [](const std::filesystem::path& p) {
+       SmallStore(p);
+       savetest::PokeBytes(p, FindInPage(p, 3, "key17"), "key71");
+     }},
 };
 
 class SaveStoreDamage : public ::testing::TestWithParam<DamageCase> {};
@@ -346,7 +410,7 @@ TEST_P(SaveStoreDamage, IsMovedAsideAndAFreshStoreStarts) {
   LogCapture log;
   auto store = KeyValueStore::Open(path);
   ASSERT_TRUE(store);
-  ASSERT_EQ(log.lines().size(), 1u);
+  ASSERT_EQ(log.lines().size(), 1u) << savetest::AllLines(log);
   EXPECT_TRUE(log.Contains("is damaged"));
   EXPECT_TRUE(log.Contains("save.db.damaged-1"));
   EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-1") == damagedBytes);
@@ -369,6 +433,145 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreDamage, ::testing::ValuesIn(kDamageCase
                            return n;
                          });
 
+TEST(SaveStoreOpen, ADirectoryWhereTheFileShouldBeIsMovedAsideWithWhatItHolds) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");
+  savetest::WriteBytes(dir / "save.db/note", "kept");
+  LogCapture log;
+  auto store = KeyValueStore::Open(dir / "save.db");
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(log.Contains("is damaged (it is not a file)"));
+  EXPECT_EQ(savetest::ReadBytes(dir / "save.db.damaged-1/note"), "kept");
+  EXPECT_TRUE(store->SaveInt("n", 1));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "save.db"));
+}
+
+// A live store's log, holding its latest saves.
+std::string LiveLogOf(const std::filesystem::path& path) {
+  auto store = KeyValueStore::Open(path);
+  EXPECT_TRUE(store);
+  store->SaveInt("latest", 7);
+  return savetest::ReadBytes(std::filesystem::path(path) += "-wal");
+}
+
+TEST(SaveStoreOpen, ADamagedFileGoesAsideTogetherWithItsLog) {
+  TempDir dir;
+  const std::string log = LiveLogOf(dir / "live.db");
+  ASSERT_FALSE(log.empty());
+  savetest::WriteBytes(dir / "save.db", std::string(4096, 'A'));
+  savetest::WriteBytes(dir / "save.db-wal", log);
+  savetest::WriteBytes(dir / "save.db-shm", std::string(32768, '\0'));
+
+  auto store = KeyValueStore::Open(dir / "save.db");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(savetest::ReadBytes(dir / "save.db.damaged-1"), std::string(4096, 'A'));
+  EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-1-wal") == log);
+  // The fresh store did not take the old log's pages for its own.
+  EXPECT_FALSE(store->Has("latest"));
+  EXPECT_TRUE(store->Keys().empty());
+  EXPECT_TRUE(store->SaveInt("n", 1));
+}
+
+TEST(SaveStoreOpen, ALogLeftWithoutItsFileIsSetAsideBeforeAFreshStoreStarts) {
+  TempDir dir;
+  const std::string log = LiveLogOf(dir / "live.db");
+  savetest::WriteBytes(dir / "save.db-wal", log);
+  LogCapture lines;
+  auto store = KeyValueStore::Open(dir / "save.db");
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(lines.Contains("write-ahead log was left without its store"));
+  EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-1-wal") == log);
+  EXPECT_FALSE(store->Has("latest"));
+  EXPECT_TRUE(store->SaveInt("n", 1));
+}
+
+TEST(SaveStoreOpen, WhenTheLogCannotFollowTheFileNothingMovesAndNoFreshStoreStarts) {
+  TempDir dir;
+  // The longest name whose aside name fits in a folder entry while the aside log's does not.
+  const std::string name = std::string(255 - std::string(".damaged-1").size(), 's');
+  const std::filesystem::path path = dir / name;
+  const std::string log = LiveLogOf(dir / "live.db");
+  savetest::WriteBytes(path, std::string(4096, 'A'));
+  savetest::WriteBytes(std::filesystem::path(path) += "-wal", log);
+
+  LogCapture lines;
+  EXPECT_FALSE(KeyValueStore::Open(path));
+  EXPECT_TRUE(lines.Contains("cannot move the log"));
+  EXPECT_TRUE(lines.Contains("stays where it is"));
+  // Both are where they were, whole, and no store was made beside the old log.
+  EXPECT_EQ(savetest::ReadBytes(path), std::string(4096, 'A'));
+  EXPECT_TRUE(savetest::ReadBytes(std::filesystem::path(path) += "-wal") == log);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path) += ".damaged-1"));
+}
+
+// Not damage: the player's folder refuses writes. Nothing is moved and nothing changed. The
+// write-ahead log's index cannot be made there, so the store does not open at all.
+TEST(SaveStoreOpen, AReadOnlyFolderLeavesItsStoreAsItIs) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "save.db";
+  {
+    auto store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SaveInt("n", 1));
+  }
+  const std::string before = savetest::ReadBytes(path);
+  savetest::MakeReadOnly(dir.path());
+
+  int code = savetest::RunAsPlayer([&] {
+    LogCapture log;
+    auto store = KeyValueStore::Open(path);
+    if (store) return 10;
+    if (log.Contains("is damaged")) return 11;
+    return log.Contains("cannot open") ? 0 : 12;
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(savetest::ReadBytes(path) == before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A file the player may not write in a folder they may: its saves load, and saves fail.
+TEST(SaveStoreOpen, AReadOnlyFileStillLoadsAndRefusesSaves) {
+  TempDir dir;
+  const std::filesystem::path path = dir / "save.db";
+  {
+    auto store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SaveInt("n", 1));
+  }
+  const std::string before = savetest::ReadBytes(path);
+  std::filesystem::permissions(path,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+
+  int code = savetest::RunAsPlayer([&] {
+    LogCapture log;
+    auto store = KeyValueStore::Open(path);
+    if (!store) return 10;
+    if (store->LoadInt("n") != 1) return 11;
+    if (store->SaveInt("n", 2)) return 12;
+    if (!log.Contains("save 'n' failed")) return 13;
+    return log.Contains("is damaged") ? 14 : 0;
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(savetest::ReadBytes(path) == before);
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.db.damaged-1"));
+}
+
+TEST(SaveStoreOpen, AReadOnlyFolderWithoutAStoreFailsToOpenAndMakesNoFile) {
+  TempDir dir;
+  savetest::MakeReadOnly(dir.path());
+  int code = savetest::RunAsPlayer([&] {
+    LogCapture log;
+    if (KeyValueStore::Open(dir / "save.db")) return 10;
+    return log.Contains("cannot open") ? 0 : 11;
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(SaveStoreOpen, ASecondDamagedFileDoesNotOverwriteTheFirst) {
   TempDir dir;
   std::filesystem::path path = dir / "save.db";
@@ -380,6 +583,104 @@ TEST(SaveStoreOpen, ASecondDamagedFileDoesNotOverwriteTheFirst) {
   EXPECT_TRUE(log.Contains("save.db.damaged-2"));
   EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-1") == std::string(4096, 'A'));
   EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-2") == std::string(4096, 'B'));
+}
+
+// Damage that appears while the game runs: the table and index pages are overwritten under an open store, and
+// another writer's save makes the store read the file again.
+class SaveStoreDamagedInRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SmallStore(path);
+    store = KeyValueStore::Open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Has("key17"));
+    savetest::PokeBytes(path, kPage, "\xff\xff\xff\xff");      // the table
+    savetest::PokeBytes(path, 2 * kPage, "\xff\xff\xff\xff");  // its name index
+    ExecRaw(path, "PRAGMA user_version = 7");
+    damaged = savetest::ReadBytes(path);
+  }
+  // The damaged file and its log, as they were found, are aside; the fresh store is in place.
+  void ExpectSetAside(const LogCapture& log) {
+    EXPECT_TRUE(log.Contains("database disk image is malformed")) << savetest::AllLines(log);
+    EXPECT_TRUE(log.Contains("moved to " + (dir / "save.db.damaged-1").string()));
+    EXPECT_TRUE(savetest::ReadBytes(dir / "save.db.damaged-1") == damaged);
+    EXPECT_TRUE(std::filesystem::exists(dir / "save.db.damaged-1-wal"));
+  }
+
+  TempDir dir;
+  std::filesystem::path path = dir / "save.db";
+  std::unique_ptr<KeyValueStore> store;
+  std::string damaged;
+};
+
+TEST_F(SaveStoreDamagedInRun, TheFailingSaveIsKeptInAFreshStore) {
+  LogCapture log;
+  EXPECT_TRUE(store->SaveInt("LaunchGameCount", 3));
+  ExpectSetAside(log);
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"LaunchGameCount"});
+  store.reset();
+  log.Clear();
+  store = KeyValueStore::Open(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->LoadInt("LaunchGameCount"), 3);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SaveStoreDamagedInRun, EveryOtherRequestAnswersFromAFreshStore) {
+  struct Case {
+    const char* what;
+    std::function<bool(KeyValueStore&)> answer;
+  };
+  const Case cases[] = {
+      {"read", [](KeyValueStore& s) { return !s.Get("key17"); }},
+      {"has", [](KeyValueStore& s) { return !s.Has("key17"); }},
+      {"keys", [](KeyValueStore& s) { return s.Keys().empty(); }},
+      {"delete", [](KeyValueStore& s) { return !s.Delete("key17"); }},
+      {"delete all", [](KeyValueStore& s) { return s.DeleteAll(); }},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {  // a damaged store again for each case
+      store.reset();
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::remove(entry);
+      SetUp();
+    }
+    LogCapture log;
+    EXPECT_TRUE(c.answer(*store)) << c.what;
+    ExpectSetAside(log);
+    EXPECT_EQ(log.Count("is damaged"), 1) << c.what;
+    // Later requests go to the fresh store without another move.
+    EXPECT_TRUE(store->SaveInt("n", 1)) << c.what;
+    EXPECT_EQ(store->LoadInt("n"), 1) << c.what;
+    EXPECT_EQ(log.Count("is damaged"), 1) << c.what;
+  }
+}
+
+TEST_F(SaveStore, ARecordHoldingANumberThatIsNotFiniteIsRefusedAndTheOldOneStays) {
+  ASSERT_TRUE(store->Save("Progress", "Progress[]", SlotList()));
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* where;
+    std::function<void(Json&)> spoil;
+  };
+  const Case cases[] = {
+      {"/1/characteristicDataList/0/floatvalue",
+       [&](Json& j) { j[1]["characteristicDataList"][0]["floatvalue"] = nan; }},
+      {"/0/itemStackDataList/1", [&](Json& j) { j[0]["itemStackDataList"].push_back(-inf); }},
+      {"/0/graphId", [&](Json& j) { j[0]["graphId"] = inf; }},
+  };
+  for (const Case& c : cases) {
+    Json spoilt = SlotList();
+    c.spoil(spoilt);
+    LogCapture log;
+    EXPECT_FALSE(store->Save("Progress", "Progress[]", spoilt)) << c.where;
+    EXPECT_TRUE(log.Contains(std::string("refused: the number at ") + c.where + " is not finite")) << c.where;
+  }
+  EXPECT_FALSE(store->Save("n", "float", Json(nan)));
+  Reopen();
+  EXPECT_EQ(store->Get("Progress")->value.dump(), SlotList().dump());
+  EXPECT_FALSE(store->Has("n"));
 }
 
 TEST(SaveStoreEdited, DamagedValuesReadAsAbsentWithALogLine) {

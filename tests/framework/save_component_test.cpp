@@ -1,6 +1,10 @@
 // The save store behind SaveComponent: helper choice, every persisted key, defaults, bad input.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -264,6 +268,87 @@ TEST_F(SaveTest, ATruncatedFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_TRUE(fs::exists(dir / "save.db.damaged-1"));
   EXPECT_TRUE(save->Save(Keys::LaunchGameCountKey, 1));
   EXPECT_EQ(save->Load<int>(Keys::LaunchGameCountKey), 1);
+}
+
+// What each helper answers when its file cannot take a value: false, never a save that is gone
+// at the next launch. Each case runs in a child process with the player's rights.
+TEST_F(SaveTest, EveryHelperAnswersFalseWhenItsStoreCannotKeepTheValue) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> prepare;  // in the test, as root if it runs as root
+    std::function<void()> limit;                          // in the child, before saving
+  };
+  const std::string big(2 * 1024 * 1024, 'x');
+  const Case cases[] = {
+      {"read-only folder", [](const fs::path& folder) { savetest::MakeReadOnly(folder); }, [] {}},
+      {"full disk", [](const fs::path&) {},
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{256 * 1024, 256 * 1024};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       }},
+      {"folder is a file",
+       [](const fs::path& folder) {
+         fs::remove_all(folder);
+         savetest::WriteBytes(folder, "x");
+       },
+       [] {}},
+  };
+  for (int helper : {0, 1}) {
+    for (const Case& c : cases) {
+      const fs::path folder = dir / (std::to_string(helper) + c.what);
+      {
+        engine::World run;
+        BootSaving(folder);
+        ASSERT_TRUE(MakeSaveComponent(run, helper)->Save("designer.text", std::string("old")));
+      }
+      fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+      c.prepare(folder);
+      int code = savetest::RunAsPlayer([&] {
+        c.limit();
+        engine::World run;
+        BootSaving(folder);
+        SaveComponent* save = MakeSaveComponent(run, helper);
+        LogCapture logs;
+        if (save->Save("designer.text", big)) return 10;
+        if (save->Save(Keys::LaunchGameCountKey, 1) && std::string(c.what) != "full disk") return 11;
+        if (logs.lines().empty()) return 12;
+        return 0;
+      });
+      EXPECT_EQ(code, 0) << c.what << " with helper " << helper;
+      if (fs::is_directory(folder)) fs::permissions(folder, fs::perms::owner_all);
+      if (fs::is_directory(folder)) {
+        // The old value is still what the next launch reads.
+        engine::World run;
+        BootSaving(folder);
+        EXPECT_EQ(MakeSaveComponent(run, helper)->Load<std::string>("designer.text"), "old") << c.what;
+      }
+    }
+  }
+}
+
+TEST_F(SaveTest, ASlotHoldingANumberThatIsNotFiniteIsRefusedAndTheKeptSlotsStay) {
+  Progress slot;
+  slot.progressName = "第一章";
+  slot.characteristicDataList = {{"理智", 3, 0.5f, "", false}};
+  const std::vector<Progress> kept = {slot};
+  {
+    engine::World run;
+    BootSaving(dir.path());
+    SaveComponent* save = MakeSaveComponent(run, 0);
+    ASSERT_TRUE(save->Save(Keys::ProgressKey, kept));
+    std::vector<Progress> spoilt = {slot, slot};
+    spoilt[1].characteristicDataList[0].floatvalue = std::nanf("");
+    LogCapture logs;
+    EXPECT_FALSE(save->Save(Keys::ProgressKey, spoilt));
+    EXPECT_TRUE(logs.Contains("'Progress' refused: the number at /1/characteristicDataList/0/floatvalue"));
+    EXPECT_FALSE(save->Save("volume", std::numeric_limits<float>::infinity()));
+  }
+  engine::World run;
+  BootSaving(dir.path());
+  SaveComponent* save = MakeSaveComponent(run, 0);
+  EXPECT_EQ(save->Load<std::vector<Progress>>(Keys::ProgressKey), kept);
+  EXPECT_FALSE(save->HasKey("volume"));
 }
 
 TEST_F(SaveTest, AMissingSaveFolderIsMadeOnTheFirstSave) {

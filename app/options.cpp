@@ -13,7 +13,7 @@ bool ParseInt(const char* s, int& out) {
 
 const char* UsageText() {
   return "usage: game [--headless] [--frames N] [--data DIR] [--save DIR] [--platform ID|desktop|phone]\n"
-         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE]\n";
+         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE] [--window WxH]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -54,6 +54,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::string& field = a == "--data" ? o.data : a == "--save" ? o.save : a == "--scene" ? o.scene
                          : a == "--script" ? o.script : o.screenshot;
       field = v;
+    } else if (a == "--window") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      std::string size = v;
+      size_t x = size.find('x');
+      if (x == std::string::npos || !ParseInt(size.substr(0, x).c_str(), o.width) ||
+          !ParseInt(size.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
+          o.height > 8192) {
+        error = "--window needs a size WIDTHxHEIGHT in pixels, each from 64 to 8192";
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       error = "";
       return std::nullopt;

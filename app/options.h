@@ -14,6 +14,8 @@ struct Options {
   std::string scene;  // start here without the flow
   std::string script;
   std::string screenshot;
+  int width = 1280;  // the window (or the headless screen), in pixels
+  int height = 720;
 };
 
 // Parses argv; on a bad command line answers nothing and fills `error`.

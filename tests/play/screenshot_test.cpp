@@ -1,5 +1,6 @@
 // In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be;
-// the story scene shows its picture, its Chinese text and its option buttons.
+// the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a screen
+// opened from the ending screen shows on top of it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/render/image.h"
+#include "play_folder.h"
 
 namespace {
 
@@ -107,6 +109,60 @@ TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
   EXPECT_GT(BrightPixels(*image, 380, 482, 900, 538), 250) << "the second option is missing";
   EXPECT_EQ(BrightPixels(*image, 380, 560, 900, 700), 0);
   fs::remove_all(dir);
+}
+
+TEST(Screenshot, InATallWindowTheStoryTextAndOptionsAreInsideIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  fs::path dir = fs::temp_directory_path() / ("tall_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "idle.script") << "wait 1000\n";
+  fs::path shot = dir / "shot.png";
+  // A phone's shape that fits the test display's 720 rows (as 450 x 800 does).
+  std::string cmd = std::string(std::getenv("GAME_BINARY")) + " --scene Pandrel_Text --window 405x720 --save " +
+                    (dir / "save").string() + " --script " + (dir / "idle.script").string() +
+                    " --frames 300 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 405);
+  ASSERT_EQ(image->height, 720);
+  // The first lines of text sit below the skip button, starting inside the left edge: nothing bright
+  // in the margin beside them, and the glyphs across the width.
+  EXPECT_GT(BrightPixels(*image, 34, 22, 380, 58), 300) << "the story text is missing";
+  EXPECT_EQ(BrightPixels(*image, 0, 22, 34, 58), 0) << "the story text starts outside the window";
+  // The two option buttons near the bottom, centred.
+  EXPECT_GT(BrightPixels(*image, 110, 600, 300, 675), 60) << "the option buttons are missing";
+  fs::remove_all(dir);
+}
+
+class EndingShot : public PlayFolder {};
+
+TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  GuideRead();
+  // In a window the story's real-time waits may run ahead of the script's last tap: auto-play takes it.
+  std::string script = kSampleStoryToItsEnd;
+  const std::string lastTap = "next\n";
+  if (script.size() >= lastTap.size() && script.compare(script.size() - lastTap.size(), lastTap.size(), lastTap) == 0)
+    script.erase(script.size() - lastTap.size());
+  std::ofstream(dir / "wall.script") << script << "wait 300\ntap WallMenuButton\nwait 100000\n";
+  fs::path shot = dir / "wall.png";
+  GameRun run = RunGame("--save " + save().string() + " --script " + (dir / "wall.script").string() +
+                        " --frames 4200 --screenshot " + shot.string());
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(InOrder(run.out, {"form: EndingMenu opened", "form: WallMenu opened", "screenshot written"}));
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  // The wall's title at the top, where the ending screen shows the ending's bright picture.
+  EXPECT_GT(BrightPixels(*image, 520, 40, 760, 95), 500) << "the wall's title is not shown";
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+    return int(p[0]) + int(p[1]) + int(p[2]);
+  };
+  EXPECT_LT(at(800, 300), 150) << "the ending's picture shows through the wall";
+  EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/render/image.h"
@@ -142,15 +143,15 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   GuideRead();
-  // In a window the story's real-time waits may run ahead of the script's last tap: auto-play takes it.
-  std::string script = kSampleStoryToItsEnd;
-  const std::string lastTap = "next\n";
-  if (script.size() >= lastTap.size() && script.compare(script.size() - lastTap.size(), lastTap.size(), lastTap) == 0)
-    script.erase(script.size() - lastTap.size());
+  // In a window a slow frame lets the story's real-time waits run ahead of the script's frame counts,
+  // so each step is taken as soon as the game accepts it, before auto-play can.
+  std::string script;
+  std::istringstream lines(kSampleStoryToItsEnd);
+  for (std::string line; std::getline(lines, line);) script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
   std::ofstream(dir / "wall.script") << script << "wait 300\ntap WallMenuButton\nwait 100000\n";
   fs::path shot = dir / "wall.png";
   GameRun run = RunGame("--save " + save().string() + " --script " + (dir / "wall.script").string() +
-                        " --frames 4200 --screenshot " + shot.string());
+                        " --frames 2800 --screenshot " + shot.string());
   ASSERT_EQ(run.code, 0) << run.out;
   ASSERT_TRUE(InOrder(run.out, {"form: EndingMenu opened", "form: WallMenu opened", "screenshot written"}));
   auto image = engine::ReadPng(shot.string());

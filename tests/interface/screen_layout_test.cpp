@@ -25,6 +25,8 @@
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 #include "interface/storyskip/Register.h"
+#include "state/ending/Ending.h"
+#include "state/ending/EndingManager.h"
 #include "play_screen_util.h"
 
 namespace {
@@ -292,6 +294,34 @@ TEST_F(FormsOnTop, NoticesDrawOverEveryScreenOfPlay) {
   EXPECT_EQ(drawn.back().canvas, notice->GetComponent<engine::Canvas>());
   // Shown over the buttons, it takes none of their taps.
   for (engine::Graphic* g : notice->GetComponentsInChildren<engine::Graphic>(true)) EXPECT_FALSE(g->raycastTarget);
+}
+
+TEST_F(FormsOnTop, TheStoryStaysInViewUntilTheEndingCardCoversIt) {
+  auto* dawn = engine::Assets::Get().Load<EndingConfig>("state/endings/Dawn");
+  ASSERT_TRUE(dawn && dawn->ending);
+  EndingManager::Instance()->lastCompleteEnding = dawn->ending;
+  struct Reset {
+    ~Reset() { EndingManager::Instance()->lastCompleteEnding.reset(); }
+  } reset;
+  // What the ending screen and the card draw, and how opaque the most opaque of it is.
+  auto drawnBy = [&](const std::string& form) {
+    float most = 0.0f;
+    for (const engine::UiCanvasItems& c : engine::EventSystem::Get().CollectCanvases())
+      if (UIFormBase* f = c.canvas->GetComponent<UIFormBase>(); f && f->uiFormName == form)
+        for (const engine::UiItem& item : c.items) most = std::max(most, item.alpha * item.graphic->color.a);
+    return most;
+  };
+  ASSERT_TRUE(ui->OpenUIForm("EndingMenu"));
+  // Half a second in, the last line of the story still shows: the screen draws nothing of its own
+  // and the card is still fading in.
+  world.StepFrames(30);
+  EXPECT_EQ(drawnBy("EndingMenu"), 0.0f);
+  EXPECT_GT(drawnBy("OverlayUIForm"), 0.05f);
+  EXPECT_LT(drawnBy("OverlayUIForm"), 0.9f);
+  // Once the card has gone, the ending shows in full.
+  world.StepFrames(400);
+  EXPECT_EQ(drawnBy("OverlayUIForm"), 0.0f);
+  EXPECT_GT(drawnBy("EndingMenu"), 0.9f);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ constexpr int kSamples = 4;  // per axis, for smooth edges
 bool Plate(float x, float y) { return x * x + y * y < 0.98f; }
 bool Figure(float x, float y) {
   bool head = x * x + (y + 0.22f) * (y + 0.22f) < 0.34f * 0.34f;
-  bool shoulders = y > 0.28f && (x * x) / (0.62f * 0.62f) + ((y - 0.78f) * (y - 0.78f)) / (0.5f * 0.5f) < 1.0f;
+  bool shoulders =
+      y > 0.28f && (x * x) / (0.62f * 0.62f) + ((y - 0.78f) * (y - 0.78f)) / (0.5f * 0.5f) < 1.0f;
   return Plate(x, y) && (head || shoulders);
 }
 

@@ -25,9 +25,9 @@
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 #include "interface/storyskip/Register.h"
+#include "play_screen_util.h"
 #include "state/ending/Ending.h"
 #include "state/ending/EndingManager.h"
-#include "play_screen_util.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ struct WindowSize {
   int width, height;
 };
 // Landscape and portrait, the default window, a square one and a very wide one.
-const std::vector<WindowSize> kSizes = {{1280, 720}, {450, 800}, {1920, 1080}, {800, 800}, {2400, 600}, {360, 780}};
+const std::vector<WindowSize> kSizes = {{1280, 720}, {450, 800},  {1920, 1080},
+                                        {800, 800},  {2400, 600}, {360, 780}};
 
 std::string Describe(WindowSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
@@ -91,7 +92,8 @@ struct ScreenLayout : ::testing::Test {
       const engine::UiRect r = OnScreen(*rt);
       if (r.width <= 0.0f || r.height <= 0.0f) continue;
       const float slack = 0.5f;
-      if (r.x < -slack || r.y < -slack || r.x + r.width > s.width + slack || r.y + r.height > s.height + slack)
+      if (r.x < -slack || r.y < -slack || r.x + r.width > s.width + slack ||
+          r.y + r.height > s.height + slack)
         out.push_back(PathOf(g->object()) + " " + Text(r));
     }
     return out;
@@ -153,7 +155,8 @@ TEST_F(ScreenLayout, TheStorySceneStaysInsideTheWindowAtEverySize) {
   auto* notify = engine::Assets::Get().Load<engine::Template>("interface/hud/Notify");
   ASSERT_NE(notify, nullptr);
   engine::Object* notice = engine::Instantiate(*notify, &hud->transform());
-  notice->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Rect("NotifyTargetPos")->anchoredPosition());
+  notice->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+      Rect("NotifyTargetPos")->anchoredPosition());
   std::vector<engine::Canvas*> canvases;
   for (engine::Canvas* c : world.FindAll<engine::Canvas>())
     if (c->isRootCanvas()) canvases.push_back(c);
@@ -161,7 +164,8 @@ TEST_F(ScreenLayout, TheStorySceneStaysInsideTheWindowAtEverySize) {
   for (WindowSize s : kSizes) {
     SCOPED_TRACE(Describe(s));
     Resize(s);
-    for (engine::Canvas* c : canvases) EXPECT_EQ(Outside(c->object(), s), std::vector<std::string>{}) << c->object().name;
+    for (engine::Canvas* c : canvases)
+      EXPECT_EQ(Outside(c->object(), s), std::vector<std::string>{}) << c->object().name;
     // The story text is the first thing a player reads: it starts inside the left edge.
     ASSERT_NE(Rect("StoryCanvas/TextView/Text"), nullptr);
     engine::UiRect text = OnScreen(*Rect("StoryCanvas/TextView/Text"));
@@ -175,7 +179,8 @@ TEST_F(ScreenLayout, NoticesAndTheSaveAndLoadScreensLeaveTheButtonsOfThePlayScre
   engine::Object* holder = world.CreateObject("Forms");
   std::vector<engine::Object*> slots;
   for (const char* name : {"ui/forms/ProgressMenu", "ui/forms/ProgressKeepMenu"})
-    slots.push_back(engine::Instantiate(*engine::Assets::Get().Load<engine::Template>(name), &holder->transform()));
+    slots.push_back(
+        engine::Instantiate(*engine::Assets::Get().Load<engine::Template>(name), &holder->transform()));
   world.Step();
   const std::vector<std::string> bar = {"ControlBar/PauseGameButton", "ControlBar/ProgressKeepButton",
                                         "ControlBar/ProgressLoadButton"};
@@ -190,16 +195,19 @@ TEST_F(ScreenLayout, NoticesAndTheSaveAndLoadScreensLeaveTheButtonsOfThePlayScre
     EXPECT_GE(notice.y, 0.0f);
     for (const std::string& button : bar) {
       ASSERT_NE(Rect(button), nullptr) << button;
-      EXPECT_FALSE(Overlap(notice, OnScreen(*Rect(button)))) << button << " " << Text(OnScreen(*Rect(button)));
+      EXPECT_FALSE(Overlap(notice, OnScreen(*Rect(button))))
+          << button << " " << Text(OnScreen(*Rect(button)));
     }
     for (const std::string& button : panels) {
       ASSERT_NE(Rect(button), nullptr) << button;
-      EXPECT_FALSE(Overlap(notice, OnScreen(*Rect(button)))) << button << " " << Text(OnScreen(*Rect(button)));
+      EXPECT_FALSE(Overlap(notice, OnScreen(*Rect(button))))
+          << button << " " << Text(OnScreen(*Rect(button)));
     }
     // The close buttons of the save and load screens are not where the bar's load button is.
     const engine::UiRect load = OnScreen(*Rect("ControlBar/ProgressLoadButton"));
     for (engine::Object* form : slots) {
-      engine::RectTransform* close = form->transform().Find("CloseButton")->object().GetComponent<engine::RectTransform>();
+      engine::RectTransform* close =
+          form->transform().Find("CloseButton")->object().GetComponent<engine::RectTransform>();
       EXPECT_FALSE(Overlap(OnScreen(*close), load)) << form->name << " " << Text(OnScreen(*close));
     }
   }
@@ -293,7 +301,8 @@ TEST_F(FormsOnTop, NoticesDrawOverEveryScreenOfPlay) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.back().canvas, notice->GetComponent<engine::Canvas>());
   // Shown over the buttons, it takes none of their taps.
-  for (engine::Graphic* g : notice->GetComponentsInChildren<engine::Graphic>(true)) EXPECT_FALSE(g->raycastTarget);
+  for (engine::Graphic* g : notice->GetComponentsInChildren<engine::Graphic>(true))
+    EXPECT_FALSE(g->raycastTarget);
 }
 
 TEST_F(FormsOnTop, TheStoryStaysInViewUntilTheEndingCardCoversIt) {

@@ -15,7 +15,7 @@ bool ParseInt(const char* s, int& out) {
 
 const char* UsageText() {
   return "usage: game [--headless] [--frames N] [--data DIR] [--save DIR] [--platform ID|desktop|phone]\n"
-         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE]\n"
+         "            [--debug] [--scene NAME] [--script FILE] [--screenshot FILE] [--window WxH]\n"
          "       game --check [--data DIR]\n"
          "       game --help\n";
 }
@@ -36,6 +36,7 @@ std::string HelpText() {
          "  --scene NAME       start in that scene without the game flow\n"
          "  --script FILE      scripted input, one command a line (below); the run ends when the script ends\n"
          "  --screenshot FILE  write a PNG of the last frame (window mode)\n"
+         "  --window WxH       the window size in pixels (default 1280x720; headless, the screen laid out for)\n"
          "  --check            load every scene, template and asset of the data folder, print every error\n"
          "  --help, -h         this text\n"
          "\n"
@@ -94,6 +95,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       field = v;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--window") {
+      const char* v = value();
+      if (!v) return std::nullopt;
+      std::string size = v;
+      size_t x = size.find('x');
+      if (x == std::string::npos || !ParseInt(size.substr(0, x).c_str(), o.width) ||
+          !ParseInt(size.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
+          o.height > 8192) {
+        error = "--window needs a size WIDTHxHEIGHT in pixels, each from 64 to 8192";
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -16,6 +16,8 @@ struct Options {
   std::string screenshot;
   bool check = false;  // load every content file and report, instead of playing
   bool help = false;
+  int width = 1280;  // the window (or the headless screen), in pixels
+  int height = 720;
 };
 
 // Parses argv; on a bad command line answers nothing and fills `error`.

@@ -198,7 +198,7 @@ int RunGame(const Options& options) {
   std::unique_ptr<engine::Renderer> renderer;
   if (!headless) {
     std::string why;
-    window = engine::Window::Create({.title = "叙事冒险", .width = 1280, .height = 720}, &why);
+    window = engine::Window::Create({.title = "叙事冒险", .width = options.width, .height = options.height}, &why);
     if (window) renderer = engine::CreateGlRenderer(*window);
     if (!renderer) {
       engine::LogWarning("no window (" + why + "); running headless");
@@ -207,7 +207,7 @@ int RunGame(const Options& options) {
       platform.headless = true;
     }
   }
-  if (!renderer) renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720));
+  if (!renderer) renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(options.width, options.height));
   // The GUI pass joins the frame before drawing, so a frame draws its own pass.
   engine::Gui& gui = engine::Gui::Get();
   // It lets its GL objects go before the window does.
@@ -264,7 +264,7 @@ int RunGame(const Options& options) {
     engine::Input::Get().SetSource(sdlInput.get());
     sourceGuard.set = true;
   } else {
-    engine::Screen::Get().SetSize(1280, 720);
+    engine::Screen::Get().SetSize(options.width, options.height);
   }
   if (!options.screenshot.empty()) {
     if (!window) {

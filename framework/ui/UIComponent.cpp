@@ -54,6 +54,7 @@ void UIComponent::OnDestroy() {
 
 void UIComponent::Reflect(engine::Archive& a) {
   ComponentBase::Reflect(a);
+  a("topLayerSortingOrder", topLayerSortingOrder);
   if (!a.reading()) {
     a("currentPoolConfig", currentPoolConfig);
     return;
@@ -102,7 +103,54 @@ UIFormBase* UIComponent::CreateForm(const std::string& formName, const engine::T
     return nullptr;
   }
   runtimePool.emplace_back(formName, engine::Ref<UIFormBase>(form));
+  // The orders as the template made them: raising a form later is always counted from these.
+  FormCanvases entry{formName, {}, 0};
+  bool any = false;
+  for (engine::Canvas* c : made->GetComponentsInChildren<engine::Canvas>(true)) {
+    bool sortsItself = c->overrideSorting;
+    if (!sortsItself) {
+      sortsItself = true;
+      for (engine::Object* o = c->object().parent(); o && o != made->parent(); o = o->parent())
+        if (o->GetComponent<engine::Canvas>()) sortsItself = false;
+    }
+    if (!sortsItself) continue;
+    entry.canvases.emplace_back(engine::Ref<engine::Canvas>(c), c->sortingOrder);
+    entry.designedOrder = any ? std::max(entry.designedOrder, c->sortingOrder) : c->sortingOrder;
+    any = true;
+  }
+  std::erase_if(formCanvases_, [&](const FormCanvases& f) { return f.formName == formName; });
+  if (any) formCanvases_.push_back(std::move(entry));
   return form;
+}
+
+UIComponent::FormCanvases* UIComponent::CanvasesOf(const std::string& formName) {
+  for (FormCanvases& f : formCanvases_)
+    if (f.formName == formName) return &f;
+  return nullptr;
+}
+
+void UIComponent::BringToFront(const std::string& formName) {
+  FormCanvases* mine = CanvasesOf(formName);
+  if (!mine || mine->designedOrder >= topLayerSortingOrder) return;
+  // The highest order any other shown form of the stacked layer draws in now.
+  bool found = false;
+  int top = 0;
+  for (auto& [name, form] : runtimePool) {
+    if (name == formName || !form || !form->object().activeInHierarchy()) continue;
+    FormCanvases* other = CanvasesOf(name);
+    if (!other || other->designedOrder >= topLayerSortingOrder) continue;
+    for (auto& [canvas, designed] : other->canvases)
+      if (engine::Canvas* c = canvas.get()) {
+        top = found ? std::max(top, c->sortingOrder) : c->sortingOrder;
+        found = true;
+      }
+  }
+  int order = mine->designedOrder;
+  // Never into the cards' layer, however many forms are stacked.
+  if (found && top >= order) order = std::min(top + 1, topLayerSortingOrder - 1);
+  const int raise = std::max(0, order - mine->designedOrder);
+  for (auto& [canvas, designed] : mine->canvases)
+    if (engine::Canvas* c = canvas.get()) c->sortingOrder = designed + raise;
 }
 
 bool UIComponent::OpenUIForm(const std::string& formName) {
@@ -152,6 +200,7 @@ void UIComponent::CloseAllUIForm() {
 void UIComponent::ReleaseAll() {
   auto forms = std::move(runtimePool);
   runtimePool.clear();
+  formCanvases_.clear();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it)
     if (UIFormBase* form = it->second.get()) world().Destroy(&form->object());
 }
@@ -172,6 +221,7 @@ void UIComponent::OnOpenUIFormSuccess(EventArgs& e) {
   UIFormBase* form = Registered(args->UIFormName);
   if (!form) return;
   engine::Ref<UIFormBase> keep(form);
+  BringToFront(args->UIFormName);
   form->object().SetActive(true);
   if (!keep) return;  // its own creation step removed it
   engine::Report("form", args->UIFormName + " opened");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/canvas.h"
 #include "framework/base/ComponentBase.h"
 #include "framework/event/EventArgs.h"
 #include "framework/ui/UIFormBase.h"
@@ -19,6 +20,10 @@ class UIComponent final : public ComponentBase {
   engine::Ref<UIPoolConfig> currentPoolConfig;
   // Registration order matters (closing all, releasing): name -> the one live instance.
   std::vector<std::pair<std::string, engine::Ref<UIFormBase>>> runtimePool;
+  // Forms whose canvases sort at or above this (the full-screen cards) keep their own order and stay
+  // over everything. The forms below it are drawn in the order they are shown: one shown over others
+  // is raised above them, so a screen opened from another one is never hidden under it.
+  int topLayerSortingOrder = 1000;
 
   // False, with nothing shown, when there is no table or the name is not in it.
   bool OpenUIForm(const std::string& formName);
@@ -48,4 +53,15 @@ class UIComponent final : public ComponentBase {
   void Fire(EventArgs&& args, bool open);
   void OnOpenUIFormSuccess(EventArgs& e);
   void OnCloseUIFormSuccess(EventArgs& e);
+  // Raises a form being shown above the other shown forms of the stacked layer.
+  void BringToFront(const std::string& formName);
+
+  // A form's canvases that set their own order, with the order the template gave them.
+  struct FormCanvases {
+    std::string formName;
+    std::vector<std::pair<engine::Ref<engine::Canvas>, int>> canvases;
+    int designedOrder = 0;  // the highest of them
+  };
+  std::vector<FormCanvases> formCanvases_;
+  FormCanvases* CanvasesOf(const std::string& formName);
 };

@@ -93,4 +93,17 @@ void Download(const std::string& address, engine::Ref<engine::UiImage> image) {
   });
 }
 
+void DefaultPicture::Take(const engine::UiImage* image) {
+  picture = image ? image->sprite : engine::Ref<engine::Sprite>();
+}
+
+bool DefaultPicture::HasOwn(const engine::UiImage& image) const {
+  return image.sprite.get() && image.sprite.get() != picture.get();
+}
+
+void DefaultPicture::Show(engine::UiImage& image) const {
+  image.SetSprite(picture.get());
+  image.SetEnabled(picture.get() != nullptr);
+}
+
 }  // namespace avatar

@@ -39,4 +39,16 @@ void FetchFromContent(const std::string& address, FetchDone done);
 // fetch, or an image destroyed meanwhile, changes nothing.
 void Download(const std::string& address, engine::Ref<engine::UiImage> image);
 
+// The picture an avatar image is given in its screen's content stands for "no picture yet": it shows
+// until the player's own arrives, and again whenever there is nobody signed in.
+struct DefaultPicture {
+  engine::Ref<engine::Sprite> picture;  // none: the image is emptied and hidden instead
+  // Remembers what `image` shows now as the default.
+  void Take(const engine::UiImage* image);
+  // Whether `image` shows a picture of the player's own (not the default).
+  bool HasOwn(const engine::UiImage& image) const;
+  // Puts the default back on `image`, shown exactly when there is one.
+  void Show(engine::UiImage& image) const;
+};
+
 }  // namespace avatar

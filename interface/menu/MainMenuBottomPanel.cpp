@@ -19,6 +19,7 @@ void MainMenuBottomPanel::Awake() {
   if (QVD_FlensoModule* feed = flensoModule.get())
     feed->flensoCallBack.Add({this, &MainMenuBottomPanel::OnFlensoCallBack});
   SetDotShown(false);
+  defaultAvatar_.Take(userProfileAvatarImage.get());
 }
 
 void MainMenuBottomPanel::Start() {
@@ -40,11 +41,13 @@ void MainMenuBottomPanel::OnEnable() {
   auto* login = VexmoraManager::Instance()->GetModule<QVD_LoginModule>();
   std::shared_ptr<const QVDUser> user = login ? login->currentUser : nullptr;
   if (user) {
-    if (!image->sprite.get()) avatar::Download(user->Get("avatar"), userProfileAvatarImage);
+    if (defaultAvatar_.HasOwn(*image)) return;
+    // The default picture stands in until the player's own has come, and stays when there is none.
+    defaultAvatar_.Show(*image);
+    avatar::Download(user->Get("avatar"), userProfileAvatarImage);
     return;
   }
-  image->SetSprite(nullptr);
-  image->SetEnabled(false);
+  defaultAvatar_.Show(*image);
 }
 
 void MainMenuBottomPanel::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "interface/menu/AvatarDownload.h"
 #include "services/vexmora/QVDTypes.h"
 #include "services/vexmora/QVD_FlensoModule.h"
 
@@ -45,6 +46,7 @@ class MainMenuBottomPanel final : public engine::Behaviour {
   void Reflect(engine::Archive& a) override;
 
  private:
+  avatar::DefaultPicture defaultAvatar_;
   engine::Routine Poll();
   void SetDotShown(bool shown);
 };

@@ -7,6 +7,7 @@ void UserUIForm::Awake() {
   if (engine::Button* b = closeButton.get()) b->onClick.Add({this, &UserUIForm::OnCloseButtonClick});
   if (engine::Button* b = logoutButton.get()) b->onClick.Add({this, &UserUIForm::OnLogoutButtonClickHandler});
   loginModule = VexmoraManager::Instance()->GetModule<QVD_LoginModule>();
+  defaultAvatar_.Take(userProfileImage.get());
 }
 
 void UserUIForm::OnDestroy() {
@@ -19,13 +20,10 @@ void UserUIForm::OnOpen() {
   std::shared_ptr<const QVDUser> user = login ? login->currentUser : nullptr;
   if (engine::Text* name = userNameText.get(); name && user) name->SetText(user->Get("nickname"));
   engine::UiImage* image = userProfileImage.get();
-  if (!image || image->sprite.get()) return;
-  if (!user) {
-    image->SetSprite(nullptr);
-    image->SetEnabled(false);
-    return;
-  }
-  avatar::Download(user->Get("avatar"), userProfileImage);
+  if (!image || defaultAvatar_.HasOwn(*image)) return;
+  // Without a picture of the player's own (a guest, a failed fetch) the default one shows.
+  defaultAvatar_.Show(*image);
+  if (user) avatar::Download(user->Get("avatar"), userProfileImage);
 }
 
 void UserUIForm::OnCloseButtonClick() { Close(); }

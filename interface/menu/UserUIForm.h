@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/ui/UIFormBase.h"
+#include "interface/menu/AvatarDownload.h"
 #include "services/vexmora/QVD_LoginModule.h"
 
 class UserUIForm final : public UIFormBase {
@@ -25,4 +26,7 @@ class UserUIForm final : public UIFormBase {
   void Awake() override;
   void OnDestroy() override;
   void Reflect(engine::Archive& a) override;
+
+ private:
+  avatar::DefaultPicture defaultAvatar_;
 };

@@ -14,6 +14,7 @@
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "engine/ui/event_system.h"
 #include "procedure_test_util.h"
 #include "common/test_paths.h"
 
@@ -273,6 +274,80 @@ TEST_F(UiTest, FormsLiveUnderTheKeptRootAndAMovedFormIsPutBack) {
   world.UnloadScene(*world.activeScene());
   world.Step();
   EXPECT_EQ(Form("A"), form);
+}
+
+// --- which form draws on top ---
+
+struct FormOrderTest : UiTest {
+  // A form whose root canvas sorts at `order`.
+  void AddCanvasForm(const std::string& name, int order) {
+    engine::Template* t = AddTemplate(name);
+    t->root["components"].push_back({{"type", "Canvas"}, {"sortingOrder", order}});
+  }
+  int Order(const std::string& name) { return Form(name)->GetComponent<engine::Canvas>()->sortingOrder; }
+  // The shown forms from the back to the front, as they are drawn.
+  std::vector<std::string> DrawOrder() {
+    std::vector<std::string> names;
+    for (const engine::UiCanvasItems& c : engine::EventSystem::Get().CollectCanvases())
+      names.push_back(c.canvas->GetComponent<UIFormBase>()->uiFormName);
+    return names;
+  }
+};
+
+TEST_F(FormOrderTest, AFormOpenedOverAHigherOneIsDrawnAboveItAndGoesBackWhenOpenedAlone) {
+  AddCanvasForm("Wall", 100);
+  AddCanvasForm("Ending", 600);
+  AddCanvasForm("Main", 10);
+  UseTable();
+  ui->OpenUIForm("Ending");
+  ui->OpenUIForm("Wall");
+  EXPECT_GT(Order("Wall"), 600);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"Ending", "Wall"}));
+  // Closing the wall shows the ending screen again; reopening it over the main menu alone keeps the
+  // order its template gives.
+  ui->CloseUIForm("Wall");
+  ui->CloseUIForm("Ending");
+  ui->OpenUIForm("Main");
+  ui->OpenUIForm("Wall");
+  EXPECT_EQ(Order("Wall"), 100);
+  EXPECT_EQ(Order("Ending"), 600);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"Main", "Wall"}));
+}
+
+TEST_F(FormOrderTest, FormsOfEqualOrderStackByOpeningNotByCreation) {
+  AddCanvasForm("Selector", 450);
+  AddCanvasForm("Load", 450);
+  UseTable();
+  // Both made once, the load screen last; then the selector opens and the load screen over it, and
+  // the other way round.
+  ui->OpenUIForm("Load");
+  ui->CloseUIForm("Load");
+  ui->OpenUIForm("Selector");
+  ui->OpenUIForm("Load");
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"Selector", "Load"}));
+  ui->CloseUIForm("Load");
+  ui->CloseUIForm("Selector");
+  ui->OpenUIForm("Load");
+  ui->OpenUIForm("Selector");
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"Load", "Selector"}));
+}
+
+TEST_F(FormOrderTest, TheCardLayerStaysOnTopOfFormsOpenedAfterIt) {
+  AddCanvasForm("Card", 1000);
+  AddCanvasForm("Ending", 600);
+  AddCanvasForm("Main", 10);
+  AddCanvasForm("Wall", 999);
+  UseTable();
+  ui->OpenUIForm("Card");
+  ui->OpenUIForm("Ending");
+  ui->OpenUIForm("Main");  // the card covers a scene change that opens the main menu
+  EXPECT_EQ(Order("Card"), 1000);
+  EXPECT_EQ(Order("Main"), 601);
+  // However high the stack, it stays under the card.
+  ui->OpenUIForm("Wall");
+  ui->OpenUIForm("Ending");
+  EXPECT_LT(Order("Ending"), 1000);
+  EXPECT_EQ(DrawOrder().back(), "Card");
 }
 
 // --- the entry scene's form table ---

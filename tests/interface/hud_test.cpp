@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/report.h"
+#include "engine/ui/canvas.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/platform/platform.h"
@@ -80,6 +81,7 @@ struct PanelTest : HudTest {
     SettingManager::Instance()->setting.enableAutoPlayStory = false;
     engine::Object* hud = world.CreateObject("Hud");
     hud->SetActive(false);
+    hud->AddComponent<engine::Canvas>();  // as the scene's: notices draw inside it
     engine::Object* p = world.CreateObject("Panel", hud);
     panel = p->AddComponent<engine::CanvasGroup>();
     text = world.CreateObject("MsgText", p)->AddComponent<engine::Text>();

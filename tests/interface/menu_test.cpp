@@ -76,6 +76,11 @@ struct MenuTest : ::testing::Test {
   std::vector<std::unique_ptr<engine::Template>> probes;
   int gameStarts = 0;
   std::vector<std::string> fetched;  // avatar addresses asked for
+  // The picture the content gives the avatar images while the player has none of their own.
+  engine::Sprite* DefaultAvatar() {
+    auto* picture = engine::Assets::Get().Load<engine::Texture2D>("interface/menu/DefaultAvatar");
+    return picture ? picture->wholeSprite() : nullptr;
+  }
   bool fetchFails = false;
 
   void SetUp() override {
@@ -339,12 +344,13 @@ TEST_F(MenuTest, WithoutAFeedModuleThePollAndTheFeedButtonDoNothing) {
   EXPECT_FALSE(log.Contains("feed used"));
 }
 
-TEST_F(MenuTest, PanelShowsTheSignedInAvatarOnceAndClearsItWithNobodySignedIn) {
+TEST_F(MenuTest, PanelShowsTheSignedInAvatarOnceAndTheDefaultPictureWithNobodySignedIn) {
   SignIn("旅人", "avatars/traveller");
   MainMenuBottomPanel* panel = LoadMenuScene();
   ASSERT_NE(panel, nullptr);
   engine::UiImage* image = panel->userProfileAvatarImage.get();
   EXPECT_EQ(fetched, std::vector<std::string>{"avatars/traveller"});
+  ASSERT_NE(image->sprite.get(), DefaultAvatar());
   ASSERT_NE(image->sprite.get(), nullptr);
   EXPECT_TRUE(image->enabled());
   EXPECT_EQ(image->sprite->pixelRect(), glm::vec4(0, 0, 4, 2));
@@ -359,8 +365,8 @@ TEST_F(MenuTest, PanelShowsTheSignedInAvatarOnceAndClearsItWithNobodySignedIn) {
   ASSERT_FALSE(login->IsLogin());
   panel->object().SetActive(false);
   panel->object().SetActive(true);
-  EXPECT_EQ(image->sprite.get(), nullptr);
-  EXPECT_FALSE(image->enabled());
+  EXPECT_EQ(image->sprite.get(), DefaultAvatar());
+  EXPECT_TRUE(image->enabled());
   EXPECT_EQ(fetched.size(), 1u);
 }
 
@@ -383,21 +389,22 @@ TEST_F(MenuTest, ProfileButtonOpensTheAccountScreenWhichShowsTheUserAndFetchesTh
 }
 
 TEST_F(MenuTest, AccountScreenWithoutUserOrWithAFailedFetch) {
-  // Nobody signed in: the picture is cleared and hidden, the name left as it is.
+  // Nobody signed in: the content's default picture shows, the name is left as it is.
   ui->OpenUIForm("UserMenu");
   auto* account = ui->GetUIForm<UserUIForm>("UserMenu");
   ASSERT_NE(account, nullptr);
-  EXPECT_FALSE(account->userProfileImage->enabled());
+  ASSERT_NE(DefaultAvatar(), nullptr);
+  EXPECT_EQ(account->userProfileImage->sprite.get(), DefaultAvatar());
+  EXPECT_TRUE(account->userProfileImage->enabled());
   EXPECT_EQ(account->userNameText->text(), "");
   EXPECT_TRUE(fetched.empty());
 
-  // Signed in, but the fetch fails: the image stays as it was, and the next opening tries again.
+  // Signed in, but the fetch fails: the default picture stays, and the next opening tries again.
   SignIn("", "avatars/traveller");
   fetchFails = true;
-  account->userProfileImage->SetEnabled(true);
   ui->OpenUIForm("UserMenu");
   EXPECT_TRUE(account->userProfileImage->enabled());
-  EXPECT_EQ(account->userProfileImage->sprite.get(), nullptr);
+  EXPECT_EQ(account->userProfileImage->sprite.get(), DefaultAvatar());
   EXPECT_EQ(account->userNameText->text(), "");  // an empty nickname is allowed
   ui->OpenUIForm("UserMenu");
   EXPECT_EQ(fetched.size(), 2u);

@@ -1,15 +1,18 @@
 // In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be;
-// the story scene shows its picture, its Chinese text and its option buttons.
+// the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a screen
+// opened from the ending screen shows on top of it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/render/image.h"
 #include "common/test_paths.h"
 #include "common/test_skip.h"
+#include "play_folder.h"
 
 namespace {
 
@@ -130,6 +133,58 @@ TEST(Screenshot, WithoutAFrameBudgetTheLastFrameIsWritten) {
   EXPECT_GT(BrightPixels(*last, 380, 410, 900, 466), 600) << "the first option is missing";
   EXPECT_EQ(BrightPixels(*early, 380, 410, 900, 466), 0) << "the options show already at frame 120";
   fs::remove_all(dir);
+}
+
+TEST(Screenshot, InATallWindowTheStoryTextAndOptionsAreInsideIt) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("tall_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "idle.script") << "wait 1000\n";
+  fs::path shot = dir / "shot.png";
+  // A phone's shape that fits the test display's 720 rows (as 450 x 800 does).
+  std::string cmd = test_paths::Binary() + " --scene Pandrel_Text --window 405x720 --save " +
+                    (dir / "save").string() + " --script " + (dir / "idle.script").string() +
+                    " --frames 300 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 405);
+  ASSERT_EQ(image->height, 720);
+  // The first lines of text sit below the skip button, starting inside the left edge: nothing bright
+  // in the margin beside them, and the glyphs across the width.
+  EXPECT_GT(BrightPixels(*image, 34, 22, 380, 58), 300) << "the story text is missing";
+  EXPECT_EQ(BrightPixels(*image, 0, 22, 34, 58), 0) << "the story text starts outside the window";
+  // The two option buttons near the bottom, centred.
+  EXPECT_GT(BrightPixels(*image, 110, 600, 300, 675), 60) << "the option buttons are missing";
+  fs::remove_all(dir);
+}
+
+class EndingShot : public PlayFolder {};
+
+TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  GuideRead();
+  // In a window a slow frame lets the story's real-time waits run ahead of the script's frame counts,
+  // so each step is taken as soon as the game accepts it, before auto-play can.
+  std::string script;
+  std::istringstream lines(kSampleStoryToItsEnd);
+  for (std::string line; std::getline(lines, line);) script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
+  std::ofstream(dir / "wall.script") << script << "wait 300\ntap WallMenuButton\nwait 100000\n";
+  fs::path shot = dir / "wall.png";
+  GameRun run = RunGame("--save " + save().string() + " --script " + (dir / "wall.script").string() +
+                        " --frames 2800 --screenshot " + shot.string());
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(InOrder(run.out, {"form: EndingMenu opened", "form: WallMenu opened", "screenshot written"}));
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  // The wall's title at the top, where the ending screen shows the ending's bright picture.
+  EXPECT_GT(BrightPixels(*image, 520, 40, 760, 95), 500) << "the wall's title is not shown";
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+    return int(p[0]) + int(p[1]) + int(p[2]);
+  };
+  EXPECT_LT(at(800, 300), 150) << "the ending's picture shows through the wall";
+  EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "extras/Register.h"
 
 #include "extras/console/Register.h"
+#include "extras/eastereggs/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -62,4 +63,5 @@ void RegisterGameTypes() {
   RegisterUnlockTypes();
   RegisterLoginTypes();
   RegisterConsoleTypes();
+  RegisterEasterEggTypes();
 }

@@ -159,10 +159,10 @@ TEST_F(ConsoleTest, StatusChangesTheCharacteristicWithTheVerbSecond) {
     int health;
   };
   const std::vector<Case> cases = {
-      {"status - 健康 30", true, 70},  {"status + 健康 10", true, 80},   {"status ADD 健康 5", true, 85},
-      {"status less 健康 15", true, 70}, {"status = 健康 42", true, 42}, {"status set 健康 43", true, 43},
-      {"status 健康 + 10", false, 43},   {"status + 无此项 10", true, 43}, {"status + 健康", false, 43},
-      {"status  + 健康 10", false, 43},
+      {"status - 健康 30", true, 70},    {"status + 健康 10", true, 80},    {"status ADD 健康 5", true, 85},
+      {"status less 健康 15", true, 70}, {"status = 健康 42", true, 42},    {"status set 健康 43", true, 43},
+      {"status 健康 + 10", false, 43},   {"status + 无此项 10", false, 43}, {"status = 无此项 1", false, 43},
+      {"status + 健康", false, 43},      {"status  + 健康 10", false, 43},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.line), Lines{c.ok ? Ok(c.line) : Bad(c.line)}) << c.line;
@@ -317,15 +317,34 @@ TEST_F(ConsoleTest, ReleaseBuildDrawsNothingAndEscapeDoesNotOpen) {
   EXPECT_NE(ConsoleTerminal::Terminal(), nullptr);
 }
 
-TEST_F(ConsoleTest, ClosedConsoleDrawsTheTerminalButtonAtTheTopLeft) {
+TEST_F(ConsoleTest, ClosedConsoleDrawsTheTerminalButtonAtTheTopCentre) {
   engine::Input::Get().SetScreenSize(1280, 720);
   world.Step();
   const auto& items = engine::Gui::Get().items();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].kind, engine::GuiItem::Kind::Button);
   EXPECT_EQ(items[0].text, "Terminal");
-  EXPECT_EQ(items[0].rect, (engine::GuiRect{0, 0, 256, 36}));
+  EXPECT_EQ(items[0].rect, (engine::GuiRect{512, 0, 256, 36}));
   EXPECT_EQ(items[0].fontSize, 24);
+}
+
+TEST_F(ConsoleTest, TheLogViewEndsAboveTheInputLineOnEveryShape) {
+  for (auto [w, h] : {std::pair{1280, 720}, {450, 800}, {1920, 1080}, {801, 601}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Input::Get().SetScreenSize(w, h);
+    ConsoleTerminal::SetOpend(true);
+    world.Step();
+    const engine::GuiItem* log = nullptr;
+    const engine::GuiItem* field = nullptr;
+    for (const engine::GuiItem& item : engine::Gui::Get().items()) {
+      if (item.kind == engine::GuiItem::Kind::ScrollView) log = &item;
+      if (item.kind == engine::GuiItem::Kind::TextField) field = &item;
+    }
+    ASSERT_TRUE(log && field);
+    EXPECT_LE(log->rect.y + log->rect.height, field->rect.y);
+    EXPECT_GT(log->rect.height, 0.0f);
+    EXPECT_LE(log->rect.x + log->rect.width, float(w));
+  }
 }
 
 TEST_F(ConsoleTest, OpenAndCloseWaitForTheEndOfTheFrameAndThenAPhysicsStep) {

@@ -138,10 +138,11 @@ void ConsoleTerminal::Invoke(const std::string& command) {
   PushLog("<color=red> Failure </color>->" + command);
 }
 
-// Top centre: the game's own corner controls (the story skip, the control bar) stay uncovered.
+// At the right edge, halfway down: the game's own controls along the top (the story skip, the control bar,
+// which fills the top right of a tall window) and the tab column on the left stay uncovered.
 engine::GuiRect ConsoleTerminal::TerminalButtonRect(int width, int height) {
   const float w = float(width), h = float(height);
-  return {(w - w * 0.2f) / 2.0f, 0.0f, w * 0.2f, h * 0.05f};
+  return {w - w * 0.2f, (h - h * 0.05f) / 2.0f, w * 0.2f, h * 0.05f};
 }
 
 // Ends where the input line begins, and inside the screen, so no entry is drawn over the typed text.

@@ -27,7 +27,8 @@ class GameLogicProcedure : public ProcedureBase {
   void PauseGame();
   // Fires the resume event, restarts time, then LogicResume.
   void ResumeGame();
-  // Only the flag and the music; the time scale stays as it is.
+  // Only the flag and the music; the time scale stays as it is. LogicResume does nothing while the game is
+  // paused or held (a message that hides itself under the pause menu must not set the story going).
   void LogicPause();
   void LogicResume();
   // What is up over the story (a save or load screen, the story selector, an advert) holds it: the logic

@@ -1,6 +1,7 @@
 #include "extras/Register.h"
 
 #include "extras/console/Register.h"
+#include "extras/eastereggs/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes() {
   RegisterUnlockTypes();
   RegisterLoginTypes();
   RegisterConsoleTypes();
+  RegisterEasterEggTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

@@ -66,6 +66,8 @@ struct RewardedVideoNotices {
   PlacementError onVideoFail;
   PlacementNotice onClick;
   PlacementNotice onReward;
+  // The player closed the video before it earned its reward; onClosed follows.
+  PlacementNotice onClosedWithoutReward;
   PlacementNotice onClosed;
 };
 

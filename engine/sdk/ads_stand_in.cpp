@@ -1,9 +1,12 @@
 #include "engine/sdk/ads_stand_in.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -20,6 +23,35 @@ bool Hex32(const std::string& v) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
 }
+// Whole seconds left, as a countdown shows them.
+int Countdown(double s) { return s <= 0 ? 0 : int(std::ceil(s - 1e-9)); }
+
+RectTransform& Stretch(Object& o) {
+  auto* rt = o.GetComponent<RectTransform>();
+  if (!rt) rt = o.AddComponent<RectTransform>();
+  rt->SetAnchorMin({0.0f, 0.0f});
+  rt->SetAnchorMax({1.0f, 1.0f});
+  rt->SetSizeDelta({0.0f, 0.0f});
+  rt->SetAnchoredPosition({0.0f, 0.0f});
+  return *rt;
+}
+
+Text* MakeLabel(World& world, Object& parent, const char* name, const std::string& text, float size,
+                glm::vec2 at, glm::vec2 box) {
+  Object* o = world.CreateObject(name, &parent);
+  RectTransform& rt = Stretch(*o);
+  rt.SetAnchorMin({0.5f, 0.5f});
+  rt.SetAnchorMax({0.5f, 0.5f});
+  rt.SetSizeDelta(box);
+  rt.SetAnchoredPosition(at);
+  auto* label = o->AddComponent<Text>();
+  label->fontSize = size;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->raycastTarget = false;
+  label->SetText(text);
+  return label;
+}
+
 std::string Seconds(double s) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, s);
@@ -27,7 +59,25 @@ std::string Seconds(double s) {
 }
 }  // namespace
 
-AdsStandIn::AdsStandIn(World& world) : world_(world) { world_.AddSystem(this); }
+AdsStandIn::AdsStandIn(World& world) : world_(world) {
+  world_.AddSystem(this);
+  const char* planned = std::getenv("GAME_ADS_OUTCOMES");
+  std::string list = planned ? planned : "";
+  for (size_t at = 0; at <= list.size() && !list.empty();) {
+    size_t comma = list.find(',', at);
+    std::string word = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    if (word == "reward")
+      outcomes_.push_back(AdsTestMode::Ready);
+    else if (word == "closed")
+      outcomes_.push_back(AdsTestMode::ClosedWithoutReward);
+    else if (word == "fails")
+      outcomes_.push_back(AdsTestMode::FailsToShow);
+    else
+      LogWarning("ads stand-in: GAME_ADS_OUTCOMES has an unknown outcome '" + word + "'");
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+}
 
 AdsStandIn::~AdsStandIn() { world_.RemoveSystem(this); }
 
@@ -126,7 +176,12 @@ bool AdsStandIn::IsRewardedVideoReady(const std::string& placement) {
 void AdsStandIn::ShowRewardedVideo(const std::string& placement, const std::map<std::string, std::string>& extra) {
   Debug("show rewarded video");
   shows_.push_back({placement, extra});
-  if (!IsRewardedVideoReady(placement) || mode_ == AdsTestMode::FailsToShow) {
+  AdsTestMode outcome = mode_;
+  if (!outcomes_.empty()) {
+    outcome = outcomes_.front();
+    outcomes_.pop_front();
+  }
+  if (!IsRewardedVideoReady(placement) || outcome == AdsTestMode::FailsToShow) {
     Report("advert", "rewarded video failed to show");
     Main("ads SDK video failure", [this, placement] {
       if (rewarded_.onVideoFail) rewarded_.onVideoFail(placement, "the video could not be played");
@@ -134,7 +189,8 @@ void AdsStandIn::ShowRewardedVideo(const std::string& placement, const std::map<
     return;
   }
   placements_[placement].ready = false;
-  card_ = AdCard{true, videoSeconds_, mode_ != AdsTestMode::ClosedWithoutReward, placement};
+  card_ = AdCard{true, videoSeconds_, outcome != AdsTestMode::ClosedWithoutReward, placement};
+  ShowCardView("这是一则占位广告");
   Report("advert", "rewarded video playing (" + Seconds(videoSeconds_) + " s)");
   Main("ads SDK video start", [this, placement] {
     if (rewarded_.onVideoStart) rewarded_.onVideoStart(placement, Info("RewardedVideo"));
@@ -144,14 +200,20 @@ void AdsStandIn::ShowRewardedVideo(const std::string& placement, const std::map<
 void AdsStandIn::FrameUpdate() {
   if (!card_.visible) return;
   card_.secondsLeft -= world_.time.unscaledDeltaTime;
-  if (card_.secondsLeft > 1e-9) return;
+  if (card_.secondsLeft > 1e-9) {
+    UpdateCardView();
+    return;
+  }
   AdCard ended = card_;
   card_ = AdCard{};
+  HideCardView();
   bool reload = placements_[ended.placement].autoLoad;
   if (!ended.rewardAtEnd) {
     Report("advert", "rewarded video closed without reward");
     Main("ads SDK video closed", [this, ended, reload] {
-      if (rewarded_.onClosed) rewarded_.onClosed(ended.placement, Info("RewardedVideo"));
+      AdInfo i = Info("RewardedVideo");
+      if (rewarded_.onClosedWithoutReward) rewarded_.onClosedWithoutReward(ended.placement, i);
+      if (rewarded_.onClosed) rewarded_.onClosed(ended.placement, i);
       if (reload) LoadRewarded(ended.placement);
     });
     return;
@@ -223,6 +285,7 @@ void AdsStandIn::RenderNative(const std::string& placement, const std::shared_pt
   view->descriptionText = "这是一则占位广告。";
   view->callToActionText = "立即下载";
   shownNative_ = view;
+  ShowCardView(view->titleText + "\n" + view->descriptionText);
   const AdViewBox& p = view->layout.parent;
   Report("advert", "native advert shown (" + std::to_string(p.width) + "x" + std::to_string(p.height) + " at " +
                        std::to_string(p.x) + "," + std::to_string(p.y) + ")");
@@ -238,6 +301,7 @@ void AdsStandIn::CleanNative(const std::string& /*placement*/, const std::shared
   view->titleText.clear();
   view->descriptionText.clear();
   view->callToActionText.clear();
+  if (!card_.visible) HideCardView();
   Report("advert", "native advert removed");
 }
 
@@ -260,6 +324,46 @@ void AdsStandIn::SendDownloadNotice(DownloadStage stage, const AdInfo& info, lon
       case DownloadStage::Installed: download_->Installed(info, fileName, appName); break;
     }
   });
+}
+
+// The card
+
+void AdsStandIn::ShowCardView(const std::string& text) {
+  HideCardView();
+  Object* root = world_.CreateObject(kAdCardObjectName);
+  world_.KeepAcrossLoads(*root);
+  Stretch(*root);
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = 32000;  // above every screen of the game
+  auto* scaler = root->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {1920.0f, 1080.0f};
+  scaler->matchWidthOrHeight = 0.5f;
+  // The backdrop covers the whole screen and takes every pointer: nothing behind the advert is live.
+  Object* backdrop = world_.CreateObject("AdvertBackdrop", root);
+  Stretch(*backdrop);
+  auto* shade = backdrop->AddComponent<UiImage>();
+  shade->color = {0.02f, 0.02f, 0.03f, 0.94f};
+  shade->raycastTarget = true;
+  MakeLabel(world_, *root, "AdvertTitle", "广告", 96.0f, {0.0f, 140.0f}, {900.0f, 140.0f});
+  MakeLabel(world_, *root, "AdvertText", text, 44.0f, {0.0f, 0.0f}, {1200.0f, 140.0f});
+  countdown_ =
+      Ref<Text>(MakeLabel(world_, *root, kAdCardCountdownName, "", 40.0f, {0.0f, -140.0f}, {900.0f, 80.0f}));
+  cardView_ = Ref<Object>(root);
+  UpdateCardView();
+}
+
+void AdsStandIn::UpdateCardView() {
+  Text* label = countdown_.get();
+  if (!label) return;
+  // A native advert has no span of its own here: its card shows no countdown.
+  std::string line = card_.visible ? "剩余 " + std::to_string(Countdown(card_.secondsLeft)) + " 秒" : "";
+  if (label->text() != line) label->SetText(std::move(line));
+}
+
+void AdsStandIn::HideCardView() {
+  if (Object* card = cardView_.get()) world_.Destroy(card);
+  cardView_ = Ref<Object>();
+  countdown_ = Ref<Text>();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The advertising SDK's stand-in: placeholder adverts with test modes, driven by the frame clock.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "engine/sdk/ads_sdk.h"
 #include "engine/sdk/worker.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -26,6 +28,10 @@ struct AdCard {
   bool rewardAtEnd = false;
   std::string placement;
 };
+
+// The names of the drawn placeholder and of its countdown label, for tests and scripts.
+inline constexpr const char* kAdCardObjectName = "AdvertCard";
+inline constexpr const char* kAdCardCountdownName = "AdvertCountdown";
 
 enum class DownloadStage { Start, Update, Pause, Fail, Finish, Installed };
 
@@ -64,6 +70,10 @@ class AdsStandIn final : public AdsSdk, public System {
 
   // Test modes and knobs.
   void SetMode(AdsTestMode mode) { mode_ = mode; }
+  // How the next rewarded videos end, one per show, before the mode applies again. A whole-game run sets them
+  // with GAME_ADS_OUTCOMES, a comma-separated list of "reward", "closed" (closed without reward) and "fails"
+  // (fails to show).
+  void QueueShowOutcome(AdsTestMode outcome) { outcomes_.push_back(outcome); }
   AdsTestMode mode() const { return mode_; }
   void SetVideoSeconds(double seconds) { videoSeconds_ = seconds; }
   void SetUserLocation(UserLocation location) { location_ = location; }
@@ -106,6 +116,7 @@ class AdsStandIn final : public AdsSdk, public System {
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 
   AdsTestMode mode_ = AdsTestMode::Ready;
+  std::deque<AdsTestMode> outcomes_;
   double videoSeconds_ = 3.0;
   UserLocation location_ = UserLocation::OutsideEuropeanUnion;
   ConsentLevel consent_ = ConsentLevel::Unknown;
@@ -131,6 +142,13 @@ class AdsStandIn final : public AdsSdk, public System {
   int nativeLoads_ = 0;
   NativeSize lastNativeSize_;
   std::weak_ptr<NativeAdView> shownNative_;
+
+  // The drawn card: over every screen, catching every pointer, as a real advert's own view would.
+  void ShowCardView(const std::string& title);
+  void UpdateCardView();
+  void HideCardView();
+  Ref<Object> cardView_;
+  Ref<Text> countdown_;
 
   Worker worker_;  // last: joined first
 };

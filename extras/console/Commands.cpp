@@ -161,6 +161,8 @@ bool StatusCommand::OnCommand(const std::vector<std::string>& args) {
   CharacteristicManager* manager = CharacteristicManager::Instance();
   CharacteristicCollection* collection = CharacteristicManager::Collection();
   CharacteristicUnit* unit = collection ? collection->FindUnitByName(args[2]) : nullptr;
+  // A name the current collection does not have changes nothing, so the line must not read as a success.
+  if (!unit) return false;
   const engine::Value value{args[3]};
   if (verb == "add" || verb == "+") manager->AddData(unit, value);
   else if (verb == "less" || verb == "-") manager->LessData(unit, value);

@@ -138,6 +138,20 @@ void ConsoleTerminal::Invoke(const std::string& command) {
   PushLog("<color=red> Failure </color>->" + command);
 }
 
+// At the right edge, halfway down: the game's own controls along the top (the story skip, the control bar,
+// which fills the top right of a tall window) and the tab column on the left stay uncovered.
+engine::GuiRect ConsoleTerminal::TerminalButtonRect(int width, int height) {
+  const float w = float(width), h = float(height);
+  return {w - w * 0.2f, (h - h * 0.05f) / 2.0f, w * 0.2f, h * 0.05f};
+}
+
+// Ends where the input line begins, and inside the screen, so no entry is drawn over the typed text.
+engine::GuiRect ConsoleTerminal::LogViewRect(int width, int height) {
+  const float w = float(width), h = float(height);
+  const float top = h * 0.1f, fieldTop = float(height / 2) - h * 0.05f;
+  return {w * 0.1f, top, w * 0.8f, std::max(0.0f, fieldTop - top)};
+}
+
 int ConsoleTerminal::SkinFontSize(int width, int height) { return std::max(1, std::min(width, height) / 30); }
 
 void ConsoleTerminal::OnGUI() {
@@ -151,7 +165,7 @@ void ConsoleTerminal::OnGUI() {
   if (s.opend) FreeCursor();
 
   if (!s.opend) {
-    if (gui.Button({0, 0, w * 0.2f, h * 0.05f}, "Terminal", skin) || engine::Gui::KeyDown("escape")) Open();
+    if (gui.Button(TerminalButtonRect(W, H), "Terminal", skin) || engine::Gui::KeyDown("escape")) Open();
     return;
   }
   gui.Box({0, 0, w, h}, "", skin);
@@ -160,7 +174,7 @@ void ConsoleTerminal::OnGUI() {
   size_t lines = 0;
   for (const std::string& entry : s.commandLog) lines += 1 + size_t(std::count(entry.begin(), entry.end(), '\n'));
   const float contentHeight = gui.LineHeight(kLogFontSize) * 1.5f * float(lines);
-  gui.BeginScrollView({w * 0.1f, h * 0.1f, w, float(halfH) - h * 0.05f}, s.logScrollViewPos, {w, contentHeight});
+  gui.BeginScrollView(LogViewRect(W, H), s.logScrollViewPos, {w, contentHeight});
   for (auto it = s.commandLog.rbegin(); it != s.commandLog.rend(); ++it) gui.Label(*it, kLogFontSize, true);
   gui.EndScrollView();
   gui.TextField({0, float(halfH) - h * 0.05f, w, h * 0.05f}, command, kFieldFontSize);

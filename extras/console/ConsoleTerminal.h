@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
@@ -51,6 +52,9 @@ class ConsoleTerminal final : public engine::Behaviour {
 
   // Font size of the skin's buttons, box and labels for a screen; the text field's is kFieldFontSize.
   static int SkinFontSize(int width, int height);
+  // Where the closed console's button and the open console's log view are drawn on a screen of that size.
+  static engine::GuiRect TerminalButtonRect(int width, int height);
+  static engine::GuiRect LogViewRect(int width, int height);
   static constexpr int kFieldFontSize = 40;
   static constexpr int kLogFontSize = 15;
 

@@ -23,6 +23,7 @@ struct UIConstant {
   static constexpr const char* OverlayKey = "OverlayUIForm";
   static constexpr const char* GameCrashMenuKey = "GameCrashMenu";
   static constexpr const char* EasterEggs_FlashBackingMenuKey = "FlashBackingEasterEggsMenu";
+  static constexpr const char* ErrorMenuKey = "ErrorMenu";
 };
 
 }  // namespace Constant

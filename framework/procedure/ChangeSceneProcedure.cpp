@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/log.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
@@ -92,7 +93,17 @@ void ChangeSceneProcedure::OnLoadSceneSuccess(EventArgs& e) {
     ChangeProcedure<GameLogicProcedure>(owner);
 }
 
-void ChangeSceneProcedure::OnLoadSceneFailure(EventArgs&) {}
+void ChangeSceneProcedure::OnLoadSceneFailure(EventArgs& e) {
+  const std::string& name = static_cast<LoadSceneFailureEventArgs&>(e).LoadSceneName;
+  // The menu and the entry scene have nowhere further back to go; the loader has logged why.
+  if (name == mainMenuKeyWord || name == gameEntryKeyWord) return;
+  engine::LogError("scene: '" + name + "' cannot be played; back to the main menu");
+  if (!owner) owner = std::make_shared<ProcedureOwner>();
+  owner->SetData(NextSceneDataKey, mainMenuKeyWord);
+  owner->SetData(KeepUIFormKey, false);
+  owner->SetData(MainMenuProcedure::StoryErrorDataKey, true);
+  ChangeProcedure<ChangeSceneProcedure>(owner);
+}
 
 void ChangeSceneProcedure::OnLeave(const ProcedureOwnerPtr&) {
   if (EventComponent* bus = GameEntry::Event()) {

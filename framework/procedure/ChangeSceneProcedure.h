@@ -30,7 +30,8 @@ class ChangeSceneProcedure : public ProcedureBase {
 
   // Bus handlers.
   void OnLoadSceneSuccess(EventArgs& e);  // routes by the exact scene name
-  void OnLoadSceneFailure(EventArgs& e);  // changes nothing
+  void OnLoadSceneFailure(
+      EventArgs& e);  // a game scene that cannot load: back to the main menu, which says so
   void OnAssetBundleLoadSuccess(EventArgs& e);
 
  private:

@@ -14,6 +14,7 @@
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ChangeSceneProcedure.h"
+#include "framework/procedure/MainMenuProcedure.h"
 #include "framework/progress/ProgressManager.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -68,18 +69,40 @@ bool Blank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
+// Screens the player opens over the story during play; the story waits behind them as it was.
+bool HoldsStory(const std::string& form) {
+  for (const char* name : {Forms::ProgressMenuKey, Forms::ProgressKeepMenuKey, Forms::StorySelectorMenuKey})
+    if (form == name) return true;
+  return false;
+}
+
 }  // namespace
 
 void GameLogicProcedure::PauseGame() {
+  paused_ = true;
   FireOnBus(GamePauseEventArgs());
   GameManager::Instance()->PauseGame();
   LogicPause();
 }
 
 void GameLogicProcedure::ResumeGame() {
+  paused_ = false;
   FireOnBus(GameResumeEventArgs());
   GameManager::Instance()->ResumeGame();
   LogicResume();
+}
+
+void GameLogicProcedure::HoldLogic(const std::string& by) {
+  if (std::find(holds_.begin(), holds_.end(), by) != holds_.end()) return;
+  holds_.push_back(by);
+  LogicPause();
+}
+
+void GameLogicProcedure::ReleaseLogic(const std::string& by) {
+  auto it = std::find(holds_.begin(), holds_.end(), by);
+  if (it == holds_.end()) return;
+  holds_.erase(it);
+  if (holds_.empty()) LogicResume();
 }
 
 void GameLogicProcedure::LogicPause() {
@@ -88,6 +111,9 @@ void GameLogicProcedure::LogicPause() {
 }
 
 void GameLogicProcedure::LogicResume() {
+  // The pause, or a screen or an advert still up over the story, keeps it held: a message that hides itself
+  // under the pause menu must not set the story going again behind it.
+  if (paused_ || !holds_.empty()) return;
   logicRunning = true;
   if (AudioComponent* audio = GameEntry::Audio()) audio->UnPauseAllMusic();
 }
@@ -115,6 +141,8 @@ void GameLogicProcedure::Join(bool join) {
     one(static_cast<OnStoryEndingCompletedEventArgs*>(nullptr), &GameLogicProcedure::OnStoryEndingCompleted);
     one(static_cast<ArchiveCompletedEventArgs*>(nullptr), &GameLogicProcedure::OnArchiveCompletedEvent);
     one(static_cast<ShowAdSuccessEventArgs*>(nullptr), &GameLogicProcedure::OnShowAdSuccess);
+    one(static_cast<OpenUIFormSuccessEventArgs*>(nullptr), &GameLogicProcedure::OnFormOpened);
+    one(static_cast<CloseUIFormSuccessEventArgs*>(nullptr), &GameLogicProcedure::OnFormClosed);
   }
   auto link = [join](auto& event, auto callback) {
     if (join)
@@ -145,10 +173,15 @@ void GameLogicProcedure::Join(bool join) {
     link(input->OnEnable, engine::Delegate<void()>{this, &Self::OnInputEnable});
     link(input->OnDisable, engine::Delegate<void()>{this, &Self::OnInputDisable});
   }
+  // The scene's own player only: a reset must not make one.
+  if (NarrativeManager* story = engine::world().FindFirst<NarrativeManager>())
+    link(story->OnNarrativeStartFailed,
+         engine::Delegate<void(const std::string&)>{this, &Self::OnStoryStartFailed});
 }
 
 void GameLogicProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   owner = given;
+  holds_.clear();
   Join(true);
   ResumeGame();
   OverlayHelper::CloseCurrentOverlay();
@@ -162,6 +195,7 @@ void GameLogicProcedure::OnEnter(const ProcedureOwnerPtr& given) {
 void GameLogicProcedure::OnLeave(const ProcedureOwnerPtr&) {
   if (AudioComponent* audio = GameEntry::Audio()) audio->StopAllMusic();
   Join(false);
+  holds_.clear();
   if (InputManager* input = InputManager::Instance()) input->Disable(false);
 }
 
@@ -295,6 +329,23 @@ void GameLogicProcedure::OnArchiveCompletedEvent(EventArgs& e) {
   if (SaveComponent* save = GameEntry::Save())
     if (!save->Save(Keys::GameArchivesKey, ArchiveManager::Instance()->CompleteArchivesRecords()))
       engine::LogWarning("play: the list of achievements was not stored");
+}
+
+void GameLogicProcedure::OnFormOpened(EventArgs& e) {
+  const std::string& name = static_cast<UIFormEventArgs&>(e).UIFormName;
+  if (HoldsStory(name)) HoldLogic(name);
+}
+
+void GameLogicProcedure::OnFormClosed(EventArgs& e) {
+  const std::string& name = static_cast<UIFormEventArgs&>(e).UIFormName;
+  if (HoldsStory(name)) ReleaseLogic(name);
+}
+
+void GameLogicProcedure::OnStoryStartFailed(const std::string& cause) {
+  engine::LogError("play: the story cannot start (" + cause + "); back to the main menu");
+  if (!owner) owner = std::make_shared<ProcedureOwner>();
+  owner->SetData(MainMenuProcedure::StoryErrorDataKey, true);
+  BackToMainMenu();
 }
 
 void GameLogicProcedure::OnShowAdSuccess(EventArgs&) {

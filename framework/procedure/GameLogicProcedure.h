@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/type.h"
@@ -26,9 +27,15 @@ class GameLogicProcedure : public ProcedureBase {
   void PauseGame();
   // Fires the resume event, restarts time, then LogicResume.
   void ResumeGame();
-  // Only the flag and the music; the time scale stays as it is.
+  // Only the flag and the music; the time scale stays as it is. LogicResume does nothing while the game is
+  // paused or held (a message that hides itself under the pause menu must not set the story going).
   void LogicPause();
   void LogicResume();
+  // What is up over the story (a save or load screen, the story selector, an advert) holds it: the logic
+  // pauses with the first hold and runs again when the last one is released, unless the game is paused.
+  void HoldLogic(const std::string& by);
+  void ReleaseLogic(const std::string& by);
+  bool Held() const { return !holds_.empty(); }
 
   // Joins the managers and the bus, resumes, closes any card, restores the opened slot or resets.
   void OnEnter(const ProcedureOwnerPtr& owner) override;
@@ -70,7 +77,14 @@ class GameLogicProcedure : public ProcedureBase {
   void OnStoryEndingCompleted(EventArgs& e);
   void OnArchiveCompletedEvent(EventArgs& e);
   void OnShowAdSuccess(EventArgs& e);
+  // The screens that hold the story while they are shown.
+  void OnFormOpened(EventArgs& e);
+  void OnFormClosed(EventArgs& e);
+  // The scene's story could not start: the player is told and taken back to the main menu.
+  void OnStoryStartFailed(const std::string& cause);
 
  private:
   void Join(bool join);
+  std::vector<std::string> holds_;
+  bool paused_ = false;  // between PauseGame and ResumeGame
 };

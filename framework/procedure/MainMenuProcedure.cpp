@@ -29,11 +29,16 @@ void MainMenuProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   GameManager::Instance()->ResumeGame();
   if (QVD_LoginModule* login = Login()) login->logoutEvent.Add({this, &MainMenuProcedure::OnLogout});
   if (InputManager* input = InputManager::Instance()) input->Disable(true);
+  const bool storyError = owner && owner->GetData<bool>(StoryErrorDataKey);
+  if (storyError) owner->SetData(StoryErrorDataKey, false);
   if (ProcedureComponent* machine = GameEntry::Procedure())
     machine->WaitFrameToInvoke(
-        [] {
+        [storyError] {
           OverlayHelper::CloseCurrentOverlay();
-          if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::MainMenuKey);
+          UIComponent* ui = GameEntry::UI();
+          if (!ui) return;
+          ui->OpenUIForm(Constant::UIConstant::MainMenuKey);
+          if (storyError) ui->OpenUIForm(Constant::UIConstant::ErrorMenuKey);
         },
         1);
 }

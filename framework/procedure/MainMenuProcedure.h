@@ -11,8 +11,11 @@ class MainMenuProcedure : public ProcedureBase {
   ENGINE_TYPE(MainMenuProcedure, ProcedureBase)
  public:
   ProcedureOwnerPtr owner;
+  // Set on the owner by a way into play that failed (bad story content): the menu then tells the player.
+  inline static const std::string StoryErrorDataKey = "StoryError";  // bool
 
-  // Resumes time, freezes the player, opens "MainMenu" one frame later.
+  // Resumes time, freezes the player, opens "MainMenu" one frame later (and "ErrorMenu" over it after a
+  // failed start of play).
   void OnEnter(const ProcedureOwnerPtr& owner) override;
   void OnLeave(const ProcedureOwnerPtr& owner) override;
 

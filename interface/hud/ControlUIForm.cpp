@@ -19,7 +19,15 @@ void ControlUIForm::OnDestroy() {
   if (engine::Button* b = progressKeepButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressKeepButtonClick});
   if (engine::Button* b = progressLoadButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressLoadButtonClick});
   // A reward that comes after the bar is gone must not reach it.
-  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+  StopWaitingForReward();
+}
+
+void ControlUIForm::StopWaitingForReward() {
+  if (AdsManager* ads = rewardSource_.get()) {
+    ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+    ads->OnAdsNoReward.Remove({this, &ControlUIForm::StopWaitingForReward});
+  }
+  rewardSource_ = nullptr;
 }
 
 void ControlUIForm::PauseGameButtonClick() {
@@ -46,16 +54,17 @@ void ControlUIForm::ProgressLoadButtonClick() {
   }
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->CouldShowAd(AdType::RewardVideo)) return;
-  // A second tap while the advert is up must not open the screen twice.
-  ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
+  // A second tap while the advert is up must not open the screen twice; an advert closed without its reward
+  // must not leave this handler for the next advert's reward.
+  StopWaitingForReward();
   ads->OnAdsReward.Add({this, &ControlUIForm::OnAdsRewardHandler});
+  ads->OnAdsNoReward.Add({this, &ControlUIForm::StopWaitingForReward});
   rewardSource_ = ads;
   ads->ShowAd(AdType::RewardVideo);
 }
 
 void ControlUIForm::OnAdsRewardHandler() {
-  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
-  rewardSource_ = nullptr;
+  StopWaitingForReward();
   if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::ProgressMenuKey);
 }
 

@@ -24,6 +24,8 @@ class ControlUIForm : public engine::Behaviour {
   void ProgressKeepButtonClick();
   void ProgressLoadButtonClick();
   void OnAdsRewardHandler();
+  // Off both advert notices: after the reward, or an advert that ended without one.
+  void StopWaitingForReward();
   void PauseGame();
 
   engine::Ref<AdsManager> rewardSource_;  // the manager whose reward event this bar listens to

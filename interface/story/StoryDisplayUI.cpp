@@ -139,12 +139,14 @@ engine::Routine StoryDisplayUI::TypeEffect(std::string text) {
   if (!setting.enableAutoPlayStory || !autoPlay || !form) co_return;
   const double m = double(VisibleLimit());
   if (form->CurrentOptionCount() == 0) {
-    co_await engine::WaitRealSeconds(std::sqrt(m) / 3.0);
+    double left = std::sqrt(m) / 3.0, last = engine::time().realtimeSinceStartup;
+    co_await engine::WaitUntil([this, &left, &last] { return AutoPlayWaitOver(left, last); });
     if (StoryUIForm* f = ParentUIForm.get()) f->SwitchNextNarrativeNode();
   }
   form = ParentUIForm.get();
   if (form && form->CurrentOptionCount() == 1) {
-    co_await engine::WaitRealSeconds(std::sqrt(m) * 0.5);
+    double left = std::sqrt(m) * 0.5, last = engine::time().realtimeSinceStartup;
+    co_await engine::WaitUntil([this, &left, &last] { return AutoPlayWaitOver(left, last); });
     if (StoryUIForm* f = ParentUIForm.get()) {
       std::vector<OptionNode*> options = f->CurrentOptionNodes();
       if (!options.empty() && options.back()) options.back()->SwitchNextDefaultNode();
@@ -160,14 +162,26 @@ int StoryDisplayUI::VisibleLimit() {
   return limit == INT_MAX ? label->label().textInfo().characterCount : std::max(limit, 0);
 }
 
-bool StoryDisplayUI::TickGateOpen() {
+bool StoryDisplayUI::LogicRunning() {
   if (!logicProcedure)
     if (ProcedureComponent* machine = GameEntry::Procedure())
       logicProcedure = engine::Cast<GameLogicProcedure>(machine->CurrentProcedure());
   // Outside the game-logic procedure (a bare scene, a test) nothing pauses the story.
-  const bool running = logicProcedure ? logicProcedure->IsLogicRunning() : true;
+  return logicProcedure ? logicProcedure->IsLogicRunning() : true;
+}
+
+bool StoryDisplayUI::TickGateOpen() {
   StoryUIForm* form = ParentUIForm.get();
-  return running && (!form || form->IsDisplayVisible());
+  return LogicRunning() && (!form || form->IsDisplayVisible());
+}
+
+// Real time, as the typing ticks count it, but only while the game logic runs: under the pause menu, a save
+// or load screen or an advert the story does not move on by itself.
+bool StoryDisplayUI::AutoPlayWaitOver(double& left, double& last) {
+  const double now = engine::time().realtimeSinceStartup;
+  if (LogicRunning()) left -= now - last;
+  last = now;
+  return left <= 1e-6;
 }
 
 void StoryDisplayUI::Tick(float volume, char32_t character) {

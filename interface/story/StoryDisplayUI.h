@@ -44,6 +44,10 @@ class StoryDisplayUI : public DisplayUI {
   void OnTextAnimationFinished();
   // The game logic runs (true without a game-logic procedure) and the screen is fully visible.
   bool TickGateOpen();
+  // Whether the game logic runs (always, outside the game-logic procedure).
+  bool LogicRunning();
+  // One check of an auto-play wait: `left` real seconds, counted down only while the game logic runs.
+  bool AutoPlayWaitOver(double& left, double& last);
   int VisibleLimit();
   void Tick(float volume, char32_t character);
 

@@ -4,13 +4,16 @@
 
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
+#include "engine/input/input.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/progress/ProgressManager.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/storyskip/NarrativeStorySelectUI.h"
+#include "interface/storyskip/StorySkipUIForm.h"
 
 void StorySelectorUIForm::Awake() {
+  if (engine::Button* b = closeButton.get()) b->onClick.Add({this, &StorySelectorUIForm::OnCloseButtonClick});
   engine::Template* prefab = storySelectUIPrefab.get();
   engine::Object* parent = root.get();
   if (!prefab || !parent) return;
@@ -32,6 +35,20 @@ void StorySelectorUIForm::Awake() {
                 {this, &StorySelectorUIForm::OnSelectCallBackEventHandler});
     _entries.push_back(entry);
   }
+}
+
+void StorySelectorUIForm::OnDestroy() {
+  if (engine::Button* b = closeButton.get())
+    b->onClick.Remove({this, &StorySelectorUIForm::OnCloseButtonClick});
+}
+
+void StorySelectorUIForm::Update() {
+  if (engine::Input::Get().GetKeyDown("escape")) OnCloseButtonClick();
+}
+
+void StorySelectorUIForm::OnCloseButtonClick() {
+  Close();
+  if (StorySkipUIForm* skip = world().FindFirst<StorySkipUIForm>()) skip->RestorePanel();
 }
 
 void StorySelectorUIForm::OnOpen() {
@@ -57,4 +74,5 @@ void StorySelectorUIForm::Reflect(engine::Archive& a) {
   a("root", root);
   a("narrativeGraphsConfigs", narrativeGraphsConfigs);
   a("progressButton", progressButton);
+  a("closeButton", closeButton);
 }

@@ -17,6 +17,7 @@ class StorySelectorUIForm : public UIFormBase {
   engine::Ref<engine::Object> root;                   // the entries' parent
   std::vector<GraphConfig> narrativeGraphsConfigs;
   engine::Ref<engine::Button> progressButton;         // shown only while save slots exist
+  engine::Ref<engine::Button> closeButton;            // the way back to the story as it was
 
   const std::vector<engine::Ref<NarrativeStorySelectUI>>& Entries() const { return _entries; }
 
@@ -24,8 +25,13 @@ class StorySelectorUIForm : public UIFormBase {
   void OnSelectCallBackEventHandler();
   // The progress button's designer call: the load screen instead of the selector.
   void OpenProgressMenu();
+  // The way back (the close button, Escape): the selector closes and the story goes on where it was, with its
+  // skip button back.
+  void OnCloseButtonClick();
 
   void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
   void OnOpen() override;
   void Reflect(engine::Archive& a) override;
 

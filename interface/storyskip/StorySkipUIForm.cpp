@@ -42,7 +42,11 @@ engine::Routine StorySkipUIForm::StartCheck() {
   co_await engine::EndOfFrame();
   co_await engine::NextFixedStep();
   HidePanel();
-  if (Skiped || !panel) co_return;
+  RestorePanel();
+}
+
+void StorySkipUIForm::RestorePanel() {
+  if (Skiped || !panel) return;
   ConditionConfig* show = showPanelConfig.get();
   panel->object().SetActive(show && show->Result());
 }
@@ -59,7 +63,10 @@ void StorySkipUIForm::HidePanel() {
 }
 
 void StorySkipUIForm::RemoveAwardHandler() {
-  if (AdsManager* ads = world().FindFirst<AdsManager>(true)) ads->OnAdsReward.Remove({this, &StorySkipUIForm::OnAdsAward});
+  if (AdsManager* ads = world().FindFirst<AdsManager>(true)) {
+    ads->OnAdsReward.Remove({this, &StorySkipUIForm::OnAdsAward});
+    ads->OnAdsNoReward.Remove({this, &StorySkipUIForm::RemoveAwardHandler});
+  }
 }
 
 void StorySkipUIForm::ReportSkip() {
@@ -90,9 +97,11 @@ void StorySkipUIForm::OnSkipButtonClick() {
     const AdType kind = engine::Random::Get().Value() > kNativeAdChance ? AdType::Native : AdType::RewardVideo;
     AdsManager* ads = AdsManager::Instance();
     if (ads && ads->CouldShowAd(kind)) {
-      // A second tap while the advert is up must not open the selector twice.
-      ads->OnAdsReward.Remove({this, &StorySkipUIForm::OnAdsAward});
+      // A second tap while the advert is up must not open the selector twice; an advert without its reward
+      // leaves nothing of this button behind for the next advert's reward.
+      RemoveAwardHandler();
       ads->OnAdsReward.Add({this, &StorySkipUIForm::OnAdsAward});
+      ads->OnAdsNoReward.Add({this, &StorySkipUIForm::RemoveAwardHandler});
       ads->ShowAd(kind);
       return;
     }

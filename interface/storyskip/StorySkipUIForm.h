@@ -18,6 +18,8 @@ class StorySkipUIForm : public engine::Behaviour {
 
   // The save-slot restore: sets Skiped and hides the panel.
   void MarkSkiped();
+  // The selector was left without a choice: the panel shows again as the start check would show it.
+  void RestorePanel();
 
   void OnSkipButtonClick();
   // Opens "StorySelectorMenu" (when the form component exists) and hides the panel.
@@ -35,7 +37,7 @@ class StorySkipUIForm : public engine::Behaviour {
   void OnStoryEnd();
   void HidePanel();
   void ReportSkip();
-  // Takes OnAdsAward off the advertising controller when one exists (none is made for it).
+  // Takes OnAdsAward and its no-reward twin off the advertising controller when one exists (none is made for it).
   void RemoveAwardHandler();
 
   engine::Ref<NarrativeManager> _storyPlayer;  // whose story end removes this object

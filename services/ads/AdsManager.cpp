@@ -8,6 +8,8 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/GameLogicProcedure.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "services/vexmora/QVD_ZentrixModule.h"
 #include "services/vexmora/VexmoraManager.h"
 
@@ -17,6 +19,8 @@ struct ScreenPixels {
   int width = 1280;  // the size the runner opens its window with
   int height = 720;
 };
+
+constexpr const char* kAdvertHold = "advert";
 
 template <class T>
 void FireIfBus() {
@@ -99,13 +103,42 @@ void AdsManager::SetUpRewardedVideos() {
   n.onLoad = [self](const std::string&, const engine::AdInfo& info) {
     if (AdsManager* m = self.get()) m->OnAdLoaded(info);
   };
-  n.onVideoStart = [](const std::string&, const engine::AdInfo&) { FireIfBus<ShowAdSuccessEventArgs>(); };
+  n.onVideoStart = [self](const std::string&, const engine::AdInfo&) {
+    if (AdsManager* m = self.get()) m->HoldStory(true);
+    FireIfBus<ShowAdSuccessEventArgs>();
+  };
   n.onVideoEnd = [](const std::string&, const engine::AdInfo&) { FireIfBus<ShowAdFailedEventArgs>(); };
   // Any thread: only the flag is written; the late phase hands it on.
   n.onReward = [flag = prepareToReward](const std::string&, const engine::AdInfo&) { flag->store(true); };
+  n.onVideoFail = [self](const std::string&, const std::string&) {
+    if (AdsManager* m = self.get()) m->OnNoReward();
+  };
+  n.onClosedWithoutReward = [self](const std::string&, const engine::AdInfo&) {
+    if (AdsManager* m = self.get()) m->OnNoReward();
+  };
+  n.onClosed = [self](const std::string&, const engine::AdInfo&) {
+    if (AdsManager* m = self.get()) m->HoldStory(false);
+  };
   engine::AdsSdk& sdk = engine::AdsSdk::Get();
   sdk.SubscribeRewardedVideo(std::move(n));
   sdk.AutoLoadRewardedVideo(rewardVideoPlacementid);
+}
+
+void AdsManager::OnNoReward() {
+  HoldStory(false);
+  OnAdsNoReward.Invoke();
+}
+
+void AdsManager::HoldStory(bool hold) {
+  if (hold == holdingStory_) return;
+  holdingStory_ = hold;
+  ProcedureComponent* machine = GameEntry::Procedure();
+  auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr;
+  if (!logic) return;
+  if (hold)
+    logic->HoldLogic(kAdvertHold);
+  else
+    logic->ReleaseLogic(kAdvertHold);
 }
 
 void AdsManager::SetUpNativeAds() {
@@ -177,6 +210,7 @@ void AdsManager::ShowNativeAd(const std::string& placement) {
   nativeAdView = sdk.CreateNativeView(NativeLayout());
   if (debug) engine::LogInfo("Developer renderAdToScene--->");
   sdk.RenderNative(placement, nativeAdView);
+  HoldStory(true);
   StartRoutine(NativeReward(placement, nativeAdView));
 }
 
@@ -184,6 +218,7 @@ void AdsManager::ShowNativeAd(const std::string& placement) {
 engine::Routine AdsManager::NativeReward(std::string placement, std::shared_ptr<engine::NativeAdView> view) {
   co_await engine::WaitRealSeconds(10);
   engine::AdsSdk::Get().CleanNative(placement, view);
+  HoldStory(false);
   OnAdsReward.Invoke();
 }
 

@@ -28,6 +28,9 @@ class AdsManager final : public HostedSingleton<AdsManager> {
   std::shared_ptr<engine::NativeAdView> nativeAdView;  // the view of the last native advert
   // Raised once per earned reward; callers add and remove their own handlers.
   engine::Multicast<> OnAdsReward;
+  // Raised when a rewarded video that was asked for fails to show or is closed before its reward: a caller
+  // waiting for OnAdsReward stops waiting on it, so a later advert's reward reaches only its own caller.
+  engine::Multicast<> OnAdsNoReward;
   // Set by the SDK's reward notice, which may come on another thread and outlive this object.
   std::shared_ptr<std::atomic<bool>> prepareToReward = std::make_shared<std::atomic<bool>>(false);
   bool rewardVideoAdLoadSuccess = false;
@@ -50,10 +53,14 @@ class AdsManager final : public HostedSingleton<AdsManager> {
   void RequestNative();
   void ShowNativeAd(const std::string& placement);
   void OnAdLoaded(const engine::AdInfo& info);
+  void OnNoReward();
+  // While an advert is on screen the story behind it holds.
+  void HoldStory(bool hold);
   engine::Routine NativeReward(std::string placement, std::shared_ptr<engine::NativeAdView> view);
   std::string NativePlacement() const;
 
   bool prepared_ = false;
+  bool holdingStory_ = false;
   bool warnedNoPlacement_ = false;
   std::string readyPlacement_;  // the placement CouldShowAd found ready
 };

@@ -50,21 +50,26 @@ void AbilityUI::OnUnlockButtonClickHandler() {
     OnUnLockedEvent.Invoke();
     return;
   }
-  if (!engine::Platform::Get().isMobile()) {
-    OnAdsRewardHandler();  // desktop builds count a watch without an advert
+  // The watch is counted for an advert that was shown; a desktop without a ready advert counts without one,
+  // as it always has.
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !ads->CouldShowAd(AdType::RewardVideo)) {
+    if (!engine::Platform::Get().isMobile()) OnAdsRewardHandler();
     return;
   }
-  AdsManager* ads = AdsManager::Instance();
-  if (!ads || !ads->CouldShowAd(AdType::RewardVideo)) return;
   // One registration per row, however often it is pressed before a reward comes: one advert counts once.
   StopWaitingForReward();
   ads->OnAdsReward.Add({this, &AbilityUI::OnAdsRewardHandler});
+  ads->OnAdsNoReward.Add({this, &AbilityUI::StopWaitingForReward});
   rewardSource_ = engine::Ref<AdsManager>(ads);
   ads->ShowAd(AdType::RewardVideo);
 }
 
 void AbilityUI::StopWaitingForReward() {
-  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &AbilityUI::OnAdsRewardHandler});
+  if (AdsManager* ads = rewardSource_.get()) {
+    ads->OnAdsReward.Remove({this, &AbilityUI::OnAdsRewardHandler});
+    ads->OnAdsNoReward.Remove({this, &AbilityUI::StopWaitingForReward});
+  }
   rewardSource_.Reset();
 }
 

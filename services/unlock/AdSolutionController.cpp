@@ -12,6 +12,7 @@ void AdSolutionController::ShowAd() {
   }
   StopWaitingForReward();
   ads->OnAdsReward.Add({this, &AdSolutionController::OnAdsReward});
+  ads->OnAdsNoReward.Add({this, &AdSolutionController::StopWaitingForReward});
   rewardSource_ = engine::Ref<AdsManager>(ads);
   ads->ShowAd(AdType::RewardVideo);
 }
@@ -24,7 +25,10 @@ void AdSolutionController::OnAdsReward() {
 }
 
 void AdSolutionController::StopWaitingForReward() {
-  if (AdsManager* ads = rewardSource_.get()) ads->OnAdsReward.Remove({this, &AdSolutionController::OnAdsReward});
+  if (AdsManager* ads = rewardSource_.get()) {
+    ads->OnAdsReward.Remove({this, &AdSolutionController::OnAdsReward});
+    ads->OnAdsNoReward.Remove({this, &AdSolutionController::StopWaitingForReward});
+  }
   rewardSource_.Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "story/narrative/NarrativeManager.h"
 
+#include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "story/narrative/HeadlessStory.h"
 
@@ -50,6 +51,23 @@ void NarrativeManager::Awake() {
 void NarrativeManager::Update() {
   FreeRetiredCopies();
   if (NarrativeGraph* copy = Graph()) copy->Step();
+}
+
+void NarrativeManager::AutoInitGraph() {
+  if (internalGraph) return;  // a restore or a play came first
+  std::string cause;
+  try {
+    NarrativeBehaviour::AutoInitGraph();
+  } catch (const std::exception& e) {
+    cause = std::string("it threw on start: ") + e.what();
+    engine::LogError("story: " + AuthoredName(Graph()) + " " + cause);
+  }
+  // A player without a graph is a scene without a story, not a broken one; the reasons a graph plays nothing
+  // are logged where they are found.
+  if (cause.empty() && graph && !(Graph() && Graph()->CurrentNode()))
+    cause = AuthoredName(Graph()) + " plays nothing";
+  if (cause.empty()) return;
+  OnNarrativeStartFailed.Invoke(cause);
 }
 
 void NarrativeManager::OnNarrativeNodeChange(DisplayNode* node) {

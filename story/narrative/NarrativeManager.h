@@ -2,6 +2,8 @@
 // advances the story and turns node changes into story-start and story-end notices.
 #pragma once
 
+#include <string>
+
 #include "engine/events/delegate.h"
 #include "story/narrative/NarrativeBehaviour.h"
 #include "story/narrative/NarrativeEvent.h"
@@ -14,6 +16,8 @@ class NarrativeManager : public NarrativeBehaviour {
   NarrativeEvent OnNarrativeNodeChangedEvent;
   engine::Multicast<DisplayNode*> OnNarrativeNodeChangeEvent;  // the story screen and others subscribe
   bool lastNode = false;  // a story runs: the last notified node was present
+  // The scene's story could not start (its graph plays nothing or threw on start), with the cause.
+  engine::Multicast<const std::string&> OnNarrativeStartFailed;
 
   // Never nothing: the cached player, else the scene's (its object renamed "NarrativeManager"), else a new
   // object "NarrativeManager" with one (no store, no graph).
@@ -37,6 +41,8 @@ class NarrativeManager : public NarrativeBehaviour {
   void Awake() override;
   // Per frame: the running copy's step.
   void Update() override;
+  // The automatic start, which tells of a story that did not start instead of leaving a blank screen.
+  void AutoInitGraph() override;
 
   void Reflect(engine::Archive& a) override;
 

@@ -49,6 +49,7 @@ struct AdsStandInTest : ::testing::Test {
     n.onVideoStart = note("start");
     n.onVideoEnd = note("end");
     n.onClosed = note("closed");
+    n.onClosedWithoutReward = note("no reward");
     n.onVideoFail = [this](const std::string&, const std::string&) { notices.push_back("fail"); };
     n.onLoadFail = [this](const std::string&, const std::string&) { notices.push_back("loadfail"); };
     n.onReward = [this](const std::string&, const engine::AdInfo&) {
@@ -78,7 +79,7 @@ TEST_F(AdsStandInTest, ModesDecideWhatAShowGives) {
       {engine::AdsTestMode::Ready, true, 1, {"start", "end", "closed", "load"}},
       {engine::AdsTestMode::NotReady, false, 0, {"fail"}},
       {engine::AdsTestMode::FailsToShow, true, 0, {"fail"}},
-      {engine::AdsTestMode::ClosedWithoutReward, true, 0, {"start", "closed", "load"}},
+      {engine::AdsTestMode::ClosedWithoutReward, true, 0, {"start", "no reward", "closed", "load"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -92,6 +93,24 @@ TEST_F(AdsStandInTest, ModesDecideWhatAShowGives) {
     EXPECT_EQ(rewards, c.rewards) << int(c.mode);
     EXPECT_EQ(notices, c.notices) << int(c.mode);
   }
+}
+
+TEST_F(AdsStandInTest, QueuedOutcomesDecideTheNextShowsOneEachThenTheModeAgain) {
+  ads->SetVideoSeconds(0.1);
+  ads->AutoLoadRewardedVideo({kPlace});
+  Pump();
+  ads->QueueShowOutcome(engine::AdsTestMode::ClosedWithoutReward);
+  ads->QueueShowOutcome(engine::AdsTestMode::FailsToShow);
+  const std::vector<std::vector<std::string>> expected = {
+      {"start", "no reward", "closed", "load"}, {"fail"}, {"start", "end", "closed", "load"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    notices.clear();
+    ads->ShowRewardedVideo(kPlace, {});
+    Pump(20);
+    EXPECT_EQ(notices, expected[i]);
+  }
+  EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(AdsStandInTest, RewardComesFromTheWorkerAfterTheConfiguredRealTime) {

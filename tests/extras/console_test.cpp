@@ -10,11 +10,14 @@
 #include "../engine/save_test_util.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
+#include "engine/animation/register.h"
 #include "engine/data/content.h"
+#include "engine/data/scene_file.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 #include "extras/Register.h"
 #include "extras/console/Commands.h"
 #include "extras/console/ConsoleTerminal.h"
@@ -24,6 +27,9 @@
 #include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
+#include "interface/hud/ControlUIForm.h"
+#include "interface/storyskip/StorySkipUIForm.h"
+#include "interface/storyskip/TabBarUIForm.h"
 #include "framework/scene/SceneComponent.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/ending/EndingManager.h"
@@ -160,10 +166,10 @@ TEST_F(ConsoleTest, StatusChangesTheCharacteristicWithTheVerbSecond) {
     int health;
   };
   const std::vector<Case> cases = {
-      {"status - 健康 30", true, 70},  {"status + 健康 10", true, 80},   {"status ADD 健康 5", true, 85},
-      {"status less 健康 15", true, 70}, {"status = 健康 42", true, 42}, {"status set 健康 43", true, 43},
-      {"status 健康 + 10", false, 43},   {"status + 无此项 10", true, 43}, {"status + 健康", false, 43},
-      {"status  + 健康 10", false, 43},
+      {"status - 健康 30", true, 70},    {"status + 健康 10", true, 80},    {"status ADD 健康 5", true, 85},
+      {"status less 健康 15", true, 70}, {"status = 健康 42", true, 42},    {"status set 健康 43", true, 43},
+      {"status 健康 + 10", false, 43},   {"status + 无此项 10", false, 43}, {"status = 无此项 1", false, 43},
+      {"status + 健康", false, 43},      {"status  + 健康 10", false, 43},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.line), Lines{c.ok ? Ok(c.line) : Bad(c.line)}) << c.line;
@@ -327,15 +333,34 @@ TEST_F(ConsoleTest, ReleaseBuildDrawsNothingAndEscapeDoesNotOpen) {
   EXPECT_NE(ConsoleTerminal::Terminal(), nullptr);
 }
 
-TEST_F(ConsoleTest, ClosedConsoleDrawsTheTerminalButtonAtTheTopLeft) {
+TEST_F(ConsoleTest, ClosedConsoleDrawsTheTerminalButtonAtTheRightEdgeHalfwayDown) {
   engine::Input::Get().SetScreenSize(1280, 720);
   world.Step();
   const auto& items = engine::Gui::Get().items();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].kind, engine::GuiItem::Kind::Button);
   EXPECT_EQ(items[0].text, "Terminal");
-  EXPECT_EQ(items[0].rect, (engine::GuiRect{0, 0, 256, 36}));
+  EXPECT_EQ(items[0].rect, (engine::GuiRect{1024, 342, 256, 36}));
   EXPECT_EQ(items[0].fontSize, 24);
+}
+
+TEST_F(ConsoleTest, TheLogViewEndsAboveTheInputLineOnEveryShape) {
+  for (auto [w, h] : {std::pair{1280, 720}, {450, 800}, {1920, 1080}, {801, 601}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Input::Get().SetScreenSize(w, h);
+    ConsoleTerminal::SetOpend(true);
+    world.Step();
+    const engine::GuiItem* log = nullptr;
+    const engine::GuiItem* field = nullptr;
+    for (const engine::GuiItem& item : engine::Gui::Get().items()) {
+      if (item.kind == engine::GuiItem::Kind::ScrollView) log = &item;
+      if (item.kind == engine::GuiItem::Kind::TextField) field = &item;
+    }
+    ASSERT_TRUE(log && field);
+    EXPECT_LE(log->rect.y + log->rect.height, field->rect.y);
+    EXPECT_GT(log->rect.height, 0.0f);
+    EXPECT_LE(log->rect.x + log->rect.width, float(w));
+  }
 }
 
 TEST_F(ConsoleTest, OpenAndCloseWaitForTheEndOfTheFrameAndThenAPhysicsStep) {
@@ -452,6 +477,46 @@ TEST(GuiColour, TagColoursParseByNameOrHex) {
   ASSERT_TRUE(engine::ParseGuiColour("#336699", c));
   EXPECT_EQ(c, glm::vec4(0.2f, 0.4f, 0.6f, 1));
   for (const char* bad : {"", "#12345", "#GG0000", "reddish", "#1234567"}) EXPECT_FALSE(engine::ParseGuiColour(bad, c)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// The closed console's button over the shipped play screen, at the window's size and at a tall one.
+TEST(ConsoleLayout, TheTerminalButtonLeavesThePlayScreensButtonsUncovered) {
+  const char* content = std::getenv("GAME_CONTENT");
+  ASSERT_NE(content, nullptr);
+  engine::World world;
+  RegisterGameTypes();
+  engine::RegisterAnimationTypes();
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+  engine::LoadSceneFile(world, "Pandrel_Text");
+  for (auto [w, h] : {std::pair{1280, 720}, {450, 800}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Input::Get().SetScreenSize(w, h);
+    world.Step();
+    const engine::GuiRect button = ConsoleTerminal::TerminalButtonRect(w, h);
+    StorySkipUIForm* skip = world.FindFirst<StorySkipUIForm>(true);
+    ControlUIForm* bar = world.FindFirst<ControlUIForm>(true);
+    ASSERT_TRUE(skip && bar);
+    // The skip panel shows only when its condition holds; where it would be is what counts.
+    TabBarUIForm* tabs = world.FindFirst<TabBarUIForm>(true);
+    ASSERT_NE(tabs, nullptr);
+    for (engine::Button* b : {skip->skipButton.get(), bar->pauseGameButton.get(), bar->progressKeepButton.get(),
+                              bar->progressLoadButton.get(), tabs->storyTabButton.get(), tabs->itemTabButton.get(),
+                              tabs->missionTabButton.get()}) {
+      ASSERT_NE(b, nullptr);
+      engine::Object* o = &b->object();
+      SCOPED_TRACE(o->name);
+      // Screen pixels from the bottom-left; the GUI counts from the top.
+      const engine::UiRect r = o->GetComponent<engine::RectTransform>()->worldRect();
+      const float top = float(h) - (r.y + r.height);
+      const bool apart = r.x >= button.x + button.width || r.x + r.width <= button.x ||
+                         top >= button.y + button.height || top + r.height <= button.y;
+      EXPECT_TRUE(apart) << r.x << "," << top << " " << r.width << "x" << r.height;
+    }
+  }
 }
 
 }  // namespace

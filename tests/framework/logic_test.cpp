@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/audio/tone.h"
 #include "framework/audio/AudioComponent.h"
@@ -135,6 +137,55 @@ TEST_F(LogicTest, TheWatchMissesAStatusThatComesBackBetweenFramesAndWatchesOnlyW
   world.StepFrames(2);
   EXPECT_EQ(pauses, 0);
   EXPECT_TRUE(logic->IsLogicRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// What is up over the story holds it; a message hidden meanwhile or the pause menu left does not set it going.
+TEST_F(LogicTest, HoldsKeepTheLogicPausedUntilTheLastIsReleasedAndThePauseIsOver) {
+  EnterPlay();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool running;
+  };
+  const std::vector<Step> steps = {
+      {"the load screen opens", [&] { bus->Fire(OpenUIFormSuccessEventArgs("ProgressMenu")); }, false},
+      {"an advert starts", [&] { logic->HoldLogic("advert"); }, false},
+      {"a message hides itself", [&] { logic->LogicResume(); }, false},
+      {"the advert ends", [&] { logic->ReleaseLogic("advert"); }, false},
+      {"the same screen opens again", [&] { bus->Fire(OpenUIFormSuccessEventArgs("ProgressMenu")); }, false},
+      {"a screen that does not hold closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("AboutMenu")); }, false},
+      {"the load screen closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("ProgressMenu")); }, true},
+      {"the game pauses", [&] { logic->PauseGame(); }, false},
+      {"a message hides under the pause menu", [&] { logic->LogicResume(); }, false},
+      {"the selector opens under the pause", [&] { bus->Fire(OpenUIFormSuccessEventArgs("StorySelectorMenu")); }, false},
+      {"the player resumes", [&] { logic->ResumeGame(); }, false},
+      {"the selector closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("StorySelectorMenu")); }, true},
+      {"a screen that does not hold opens", [&] { bus->Fire(OpenUIFormSuccessEventArgs("SettingMenu")); }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(logic->IsLogicRunning(), s.running);
+    EXPECT_EQ(music->isPaused(), !s.running);
+  }
+}
+
+TEST_F(LogicTest, HoldsEndWithPlay) {
+  EnterPlay();
+  logic->HoldLogic("advert");
+  bus->Fire(OpenUIFormSuccessEventArgs("ProgressKeepMenu"));
+  ASSERT_TRUE(logic->Held());
+  machine->ChangeProcedure<GameLogicProcedure>(std::make_shared<ProcedureOwner>());
+  EXPECT_FALSE(logic->Held());
+  EXPECT_TRUE(logic->IsLogicRunning());
+  // Outside play the form events hold nothing.
+  machine->ChangeProcedure<MainMenuProcedure>(std::make_shared<ProcedureOwner>());
+  bus->Fire(OpenUIFormSuccessEventArgs("ProgressMenu"));
+  EXPECT_FALSE(logic->Held());
 }
 
 }  // namespace

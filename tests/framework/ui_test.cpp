@@ -7,9 +7,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "extras/Register.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
+#include "extras/Register.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
@@ -382,8 +382,9 @@ TEST_F(ContentTest, TheFormTableOpensEveryFormKey) {
       K::OverlayKey,
       K::GameCrashMenuKey,
       K::EasterEggs_FlashBackingMenuKey,
+      K::ErrorMenuKey,
   };
-  ASSERT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 19u);
+  ASSERT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 20u);
   world.CreateObject("Event")->AddComponent<EventComponent>();
   UIComponent* ui = world.CreateObject("UI")->AddComponent<UIComponent>();
   UIPoolConfig* table = engine::Assets::Get().Load<UIPoolConfig>("ui/UIPoolConfig");

@@ -14,6 +14,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/sdk/ads_stand_in.h"
@@ -294,6 +295,55 @@ TEST_F(SkipButtonTest, TwoTapsDuringAnAdvertOpenTheSelectorOnce) {
   Frames(700);
   EXPECT_GE(ads->shows().size(), 1u);
   EXPECT_EQ(Reported("form: StorySelectorMenu opened"), 1u);
+}
+
+TEST_F(SkipButtonTest, AnAdvertWithoutItsRewardLeavesNoHandlerAndTheNextRewardOpensNothing) {
+  for (engine::AdsTestMode mode : {engine::AdsTestMode::ClosedWithoutReward, engine::AdsTestMode::FailsToShow}) {
+    SCOPED_TRACE(int(mode));
+    show.answer = true;
+    MakeSkip(true, true);
+    Frames(6);
+    engine::Platform::Get().debugBuild = false;
+    skipAds.answer = false;
+    ads->SetMode(mode);
+    SeedForDraw(false);
+    button->Press();
+    Frames(60);
+    AdsManager* m = AdsManager::Instance();
+    EXPECT_TRUE(m->OnAdsReward.empty());
+    EXPECT_TRUE(m->OnAdsNoReward.empty());
+    // Another feature's advert: its reward is that feature's alone.
+    ads->SetMode(engine::AdsTestMode::Ready);
+    m->ShowAd(AdType::RewardVideo);
+    Frames(60);
+    EXPECT_EQ(Reported("form: StorySelectorMenu opened"), 0u);
+    world.DestroyImmediate(&skip->object());
+  }
+}
+
+TEST_F(SkipButtonTest, TheSelectorsWayBackClosesItAndBringsTheSkipPanelBackUnlessRestored) {
+  for (bool restored : {false, true}) {
+    SCOPED_TRACE(restored);
+    show.answer = true;
+    MakeSkip(true, true);
+    Frames(6);
+    if (restored) skip->MarkSkiped();
+    engine::Platform::Get().debugBuild = true;
+    skip->ShowStorySelector();
+    ASSERT_TRUE(Selector() && Selector()->closeButton);
+    EXPECT_FALSE(Shown());
+    Selector()->closeButton->Press();
+    EXPECT_FALSE(Selector()->object().activeSelf());
+    EXPECT_EQ(Shown(), !restored);
+    // Escape is the same way back.
+    skip->ShowStorySelector();
+    engine::Input::Get().PressKey("escape");
+    Frames(1);
+    engine::Input::Get().ReleaseKey("escape");
+    EXPECT_FALSE(Selector()->object().activeSelf());
+    EXPECT_EQ(Shown(), !restored);
+    world.DestroyImmediate(&skip->object());
+  }
 }
 
 // --- Story selector (the game's own form) ---

@@ -287,3 +287,27 @@ TEST_F(TypingTest, TheBackgroundPictureFadesInAndTheNodeSoundPlaysOnce) {
   world.Step();
   EXPECT_FALSE(image->object().activeSelf());
 }
+
+// The auto-play wait counts real time only while the game logic runs: time away is added to the wait, and the
+// time already waited is kept.
+TEST_F(TypingTest, AutoPlayWaitsOnlyWhileTheLogicRuns) {
+  Settings().enableTextAnimation = false;
+  GameLogicProcedure* game = Logic(true);
+  CodeGraph g;
+  StoryDisplayNode* a = g.Story("八个字八个字八个");  // nine visible with its line break: one second
+  Wire(a, "Exit", g.Story("下一句"));
+  g.Begin(a);
+  MakeView();
+  Play(g);
+  ASSERT_GE(StepsUntil([&] { return screen->CanOperate; }, 30), 0);
+  const double finishedAt = world.time.realtimeSinceStartup;
+  world.StepFrames(30);  // half the wait
+  game->LogicPause();
+  world.StepFrames(600);  // ten seconds away
+  EXPECT_EQ(Current(), Running<DisplayNode>(a));
+  game->LogicResume();
+  const int frames = StepsUntil([&] { return Current() != Running<DisplayNode>(a); }, 120);
+  ASSERT_GE(frames, 0);
+  EXPECT_NEAR(frames, 30, 1.5);  // the other half
+  EXPECT_NEAR(world.time.realtimeSinceStartup - finishedAt, 11.0, 1.5 / 60);
+}

@@ -33,6 +33,17 @@ TEST_F(ConsolePlay, TypedLinesPlayTheEpilogueGiveAnItemAndLoadAScene) {
                               "form: MainMenu opened"}));
 }
 
+TEST_F(ConsolePlay, StatusOfAStatisticThatDoesNotExistFailsAndAKnownOneSucceeds) {
+  GameRun r =
+      Launch("--debug --frames 2000",
+             "wait 400\ntap StartGameButton\nwait 300\nconsole status + 无此项 10\nconsole status = 健康 50\n"
+             "wait 30\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"console: <color=red> Failure </color>->status + 无此项 10",
+                              "console: <color=green>Success</color> ->status = 健康 50"}));
+  EXPECT_EQ(r.out.find("Success</color> ->status + 无此项"), std::string::npos) << r.out;
+}
+
 TEST_F(ConsolePlay, AReleaseBuildRefusesConsoleLines) {
   GameRun r = Launch("--frames 3000", "wait 60\nconsole help\nquit\n");
   EXPECT_EQ(r.code, 1);

@@ -3,12 +3,15 @@
 // stores, the next one reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/data/archive.h"
 #include "framework/archive/Archive.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
@@ -20,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Keys = Constant::SaveDataConstant;
-
 
 using GameFlow = PlayFolder;
 
@@ -53,6 +55,82 @@ TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
   EXPECT_TRUE(InOrder(fourth.out, {"form: LaunchMenu opened", "video: interface/flow/LaunchVideo", "form: LaunchMenu closed",
                                    "procedure: InitializationProcedure", "form: MainMenu opened"}));
   EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 4);
+}
+
+TEST_F(GameFlow, TheEleventhLaunchShowsTheFlashbackAndGoesOnToTheMainMenu) {
+  SaveStore(save()).save->Save(Keys::LaunchGameCountKey, 10);
+  GameRun r = Launch("--frames 900");
+  ASSERT_EQ(r.code, 0) << r.out;
+  // Its completion starts the initialisation, then it closes itself.
+  EXPECT_TRUE(InOrder(r.out, {"form: LaunchMenu opened", "form: FlashBackingEasterEggsMenu opened",
+                              "procedure: InitializationProcedure", "form: FlashBackingEasterEggsMenu closed",
+                              "procedure: LoginProcedure", "scene: MainMenu", "form: MainMenu opened"}));
+  EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 11);
+  // The launch after it goes straight on, without the flashback.
+  GameRun next = Launch("--frames 900");
+  EXPECT_EQ(next.out.find("FlashBackingEasterEggsMenu opened"), std::string::npos) << next.out;
+  EXPECT_TRUE(InOrder(
+      next.out, {"form: LaunchMenu closed", "procedure: InitializationProcedure", "form: MainMenu opened"}));
+}
+
+TEST_F(GameFlow, TheDeveloperPageLeadsBackToTheAboutScreenByItsButtonOrEscape) {
+  GuideRead();
+  GameRun r =
+      Launch("--frames 1500",
+             "wait 400\ntap AboutGameButton\nwait 30\ntap AboutDeveloperButton\nwait 30\n"
+             "tap DeveloperBackButton\nwait 30\ntap AboutDeveloperButton\nwait 30\nkey escape\nwait 30\n"
+             "tap AboutBackButton\nwait 30\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(
+      InOrder(r.out, {"form: AboutMenu opened", "form: DeveloperMenu opened", "form: DeveloperMenu closed",
+                      "form: AboutMenu opened", "form: DeveloperMenu opened", "form: DeveloperMenu closed",
+                      "form: AboutMenu opened", "form: AboutMenu closed", "form: MainMenu opened"}));
+}
+
+// A copy of the shipped content with the sample story spoiled as `spoil` says.
+fs::path SpoiltContent(const fs::path& at, const std::string& spoil) {
+  fs::copy(std::getenv("GAME_CONTENT"), at, fs::copy_options::recursive);
+  const fs::path story = at / "story" / "SampleStory.json";
+  std::ifstream in(story);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (spoil == "malformed") {
+    text.resize(text.size() / 2);
+  } else {  // the start node leads nowhere: the graph loads but plays nothing
+    engine::Json graph = engine::Json::parse(text);
+    for (auto& node : graph["Nodes"])
+      if (node["type"] == "VisualGraphStartNode")
+        for (auto& port : node["Ports"]) port["Connections"] = engine::Json::array();
+    text = graph.dump(2);
+  }
+  std::ofstream(story) << text;
+  return at;
+}
+
+TEST_F(GameFlow, BadStoryContentTellsThePlayerAndGoesBackToTheMainMenu) {
+  struct Case {
+    const char* spoil;
+    const char* cause;  // what the log says
+  };
+  for (const Case c : {Case{"malformed", "story/SampleStory.json: malformed JSON"},
+                       Case{"plays nothing", "the start node has no connection to leave by"}}) {
+    const std::string spoil = c.spoil;
+    SCOPED_TRACE(spoil);
+    GuideRead();
+    const fs::path data = SpoiltContent(dir / ("content " + spoil), spoil);
+    GameRun r =
+        Launch("--frames 1500 --data '" + data.string() + "'",
+               "wait 400\ntap StartGameButton\nwait 400\ntap ErrorCloseButton\nwait 30\ntap StartGameButton\n"
+               "wait 400\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(
+        r.out, {"form: MainMenu opened", "procedure: ChangeSceneProcedure", "back to the main menu",
+                "scene: MainMenu", "procedure: MainMenuProcedure", "form: MainMenu opened",
+                "form: ErrorMenu opened", "message: 故事内容出了问题", "form: ErrorMenu closed",
+                // the menu still works: the player can try again
+                "procedure: ChangeSceneProcedure", "back to the main menu", "form: ErrorMenu opened"}));
+    EXPECT_NE(r.out.find(c.cause), std::string::npos) << "the cause is logged: " << r.out;
+  }
 }
 
 const std::string kPlayToTheEnd = kSampleStoryToItsEnd + "wait 120\nquit\n";

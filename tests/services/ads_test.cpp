@@ -1,6 +1,12 @@
 // The advertising controller over the advertising stand-in: set-up, reward hand-off, modes, native adverts.
 #include <thread>
 
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "services_fixture.h"
@@ -25,6 +31,8 @@ struct BusWatch {
 // A feature that pays with an advert: counts its rewards and where they ran.
 struct Asker {
   int rewards = 0;
+  int noRewards = 0;
+  void OnNoReward() { ++noRewards; }
   bool offMain = false;
   bool removeSelf = false;
   AdsManager* ads = nullptr;
@@ -148,13 +156,13 @@ TEST_F(AdsTest, ModesTheCallersSee) {
   struct Case {
     engine::AdsTestMode mode;
     bool could;
-    int shows, reports, starts, rewards;
+    int shows, reports, starts, rewards, noRewards;
   };
   const Case cases[] = {
-      {engine::AdsTestMode::Ready, true, 1, 1, 1, 1},
-      {engine::AdsTestMode::NotReady, false, 0, 0, 0, 0},
-      {engine::AdsTestMode::FailsToShow, true, 1, 1, 0, 0},
-      {engine::AdsTestMode::ClosedWithoutReward, true, 1, 1, 1, 0},
+      {engine::AdsTestMode::Ready, true, 1, 1, 1, 1, 0},
+      {engine::AdsTestMode::NotReady, false, 0, 0, 0, 0, 0},
+      {engine::AdsTestMode::FailsToShow, true, 1, 1, 0, 0, 1},
+      {engine::AdsTestMode::ClosedWithoutReward, true, 1, 1, 1, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.mode));
@@ -171,6 +179,7 @@ TEST_F(AdsTest, ModesTheCallersSee) {
     Pump(4);
     Asker asker;
     manager->OnAdsReward.Add({&asker, &Asker::OnReward});
+    manager->OnAdsNoReward.Add({&asker, &Asker::OnNoReward});
     EXPECT_EQ(manager->CouldShowAd(AdType::RewardVideo), c.could);
     manager->ShowAd(AdType::RewardVideo);
     Pump(60 * 4);
@@ -178,7 +187,41 @@ TEST_F(AdsTest, ModesTheCallersSee) {
     EXPECT_EQ(int(store->events().size()), c.reports);
     EXPECT_EQ(watch.start, c.starts);
     EXPECT_EQ(asker.rewards, c.rewards);
+    EXPECT_EQ(asker.noRewards, c.noRewards);
   }
+}
+
+TEST_F(AdsTest, ARewardedVideoIsACardThatCountsDownAndTakesEveryPointerUntilItEnds) {
+  engine::Input::Get().SetScreenSize(1280, 720);
+  Start();
+  Frames(4);
+  // A button of the game under the card.
+  engine::Object* screen = world.CreateObject("Screen");
+  screen->AddComponent<engine::RectTransform>();
+  screen->AddComponent<engine::Canvas>()->sortingOrder = 600;
+  engine::Object* under = world.CreateObject("UnderTheCard", screen);
+  auto* rect = under->AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta({200.0f, 100.0f});
+  under->AddComponent<engine::UiImage>();
+  int clicks = 0;
+  under->AddComponent<engine::Button>()->onClick.Add(engine::Delegate<void()>([&clicks] { ++clicks; }));
+
+  manager->ShowAd(AdType::RewardVideo);
+  world.Step();
+  engine::Object* card = world.FindObject(engine::kAdCardObjectName);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->scene(), &world.keptScene());
+  auto countdown = [&] { return world.FindObject(engine::kAdCardCountdownName)->GetComponent<engine::Text>()->text(); };
+  EXPECT_EQ(countdown(), "剩余 3 秒");
+  std::string why;
+  EXPECT_FALSE(engine::TapObject(world, "UnderTheCard", &why));
+  EXPECT_NE(why.find("covered by 'AdvertBackdrop'"), std::string::npos) << why;
+  Frames(61);  // just over a second of real time
+  EXPECT_EQ(countdown(), "剩余 2 秒");
+  Frames(120);
+  EXPECT_EQ(world.FindObject(engine::kAdCardObjectName), nullptr);
+  EXPECT_TRUE(engine::TapObject(world, "UnderTheCard", &why)) << why;
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(AdsTest, WithoutReportingModuleTheShowIsNotReported) {

@@ -251,19 +251,50 @@ TEST_F(UnlockTest, PhoneRowDoesNothingWithoutAReadyAdvert) {
   EXPECT_FALSE(PanelShown());
 }
 
-TEST_F(UnlockTest, PhoneRowPressedAgainAfterAnUnrewardedAdvertCountsTheNextRewardOnce) {
+TEST_F(UnlockTest, PhoneRowStopsWaitingOnAnAdvertWithoutRewardSoOnlyItsOwnNextAdvertCounts) {
   AdsManager* m = Phone();
   Open();
-  ads->SetMode(engine::AdsTestMode::ClosedWithoutReward);
+  for (engine::AdsTestMode mode :
+       {engine::AdsTestMode::ClosedWithoutReward, engine::AdsTestMode::FailsToShow}) {
+    SCOPED_TRACE(int(mode));  // the last row: its condition (5 watches) still fails after both rounds
+    const int before = Count();
+    ads->SetMode(mode);
+    row(2).unlockButton->Press();
+    Pump(12);
+    EXPECT_EQ(Count(), before);
+    EXPECT_FALSE(row(2).waitingForReward());
+    EXPECT_TRUE(m->OnAdsReward.empty());
+    EXPECT_TRUE(m->OnAdsNoReward.empty());
+    // Another feature's advert rewards only that feature.
+    ads->SetMode(engine::AdsTestMode::Ready);
+    OtherFeature other{0, m};
+    m->OnAdsReward.Add({&other, &OtherFeature::OnReward});
+    m->ShowAd(AdType::RewardVideo);
+    Pump(12);
+    EXPECT_EQ(other.rewards, 1);
+    EXPECT_EQ(Count(), before);
+    // The row's own next advert counts once.
+    row(2).unlockButton->Press();
+    EXPECT_EQ(m->OnAdsReward.size(), 1u);
+    Pump(12);
+    EXPECT_EQ(Count(), before + 1);
+  }
+}
+
+TEST_F(UnlockTest, DesktopRowWatchesARealAdvertBeforeCountingIt) {
+  ads->SetVideoSeconds(0.1);
+  AdsManager* m = AdsManager::Instance();
+  m->Init();
+  Pump(4);
+  Open();
   row(0).unlockButton->Press();
+  ASSERT_EQ(ads->shows().size(), 1u);
+  EXPECT_TRUE(ads->card().visible);
+  EXPECT_EQ(Count(), 0);  // nothing counted before the advert has played
   Pump(12);
-  EXPECT_EQ(Count(), 0);
-  EXPECT_TRUE(row(0).waitingForReward());  // still waiting: a later reward pays for it
-  ads->SetMode(engine::AdsTestMode::Ready);
-  row(0).unlockButton->Press();
-  EXPECT_EQ(m->OnAdsReward.size(), 1u);
-  Pump(12);
+  EXPECT_FALSE(ads->card().visible);
   EXPECT_EQ(Count(), 1);
+  EXPECT_TRUE(PanelShown());
 }
 
 TEST_F(UnlockTest, PhoneRowDestroyedWhileWaitingLeavesNothingOnTheController) {

@@ -97,6 +97,40 @@ TEST_F(StoryPlayerTest, AConfiguredGraphLeadingNowhereTellsOfNothingWithStartThe
   EXPECT_TRUE(logs.Contains("nothing plays"));
 }
 
+TEST_F(StoryPlayerTest, AStoryThatCannotStartSaysWhyAndOneThatStartsOrHasNoGraphSaysNothing) {
+  CodeGraph nowhere;
+  nowhere.Begin(nowhere.Branch());
+  Publish(*this, *nowhere.graph, "g/nowhere");
+  CodeGraph throws;
+  StoryDisplayNode* x = throws.Story("x");
+  throws.Begin(x);
+  auto* probe = throws.graph->AddNode<StoryTestProbe>();
+  probe->tag = "boom";
+  probe->fail = true;
+  Wire(probe, "Input", x, "Input");
+  Publish(*this, *throws.graph, "g/throws");
+  struct Case {
+    const char* graph;  // empty: a player without a graph
+    const char* cause;  // empty: no failure
+  };
+  for (const Case& c : {Case{"", ""}, Case{"g/a", ""}, Case{"g/nowhere", "plays nothing"},
+                        Case{"g/throws", "probe boom failed"}}) {
+    SCOPED_TRACE(c.graph);
+    for (NarrativeManager* old : world.FindAll<NarrativeManager>(true)) world.DestroyImmediate(&old->object());
+    NarrativeManager* p = *c.graph ? ScenePlayer(c.graph) : Player();
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> causes;
+    p->OnNarrativeStartFailed.Add([&causes](const std::string& why) { causes.push_back(why); });
+    world.StepFrames(4);
+    if (!*c.cause) {
+      EXPECT_TRUE(causes.empty());
+      continue;
+    }
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_NE(causes[0].find(c.cause), std::string::npos) << causes[0];
+  }
+}
+
 TEST_F(StoryPlayerTest, PlayingWhileAStoryRunsEndsItLeavesItsNodeThenStartsTheNewOne) {
   NarrativeManager* p = Player();
   Listen(p);

@@ -1,0 +1,118 @@
+// The flashback form and the developer page over the game's own form table: the flashback shows its panels for
+// their times and then completes (at once when it has none), and the developer page leads back to the about
+// screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/data/asset.h"
+#include "engine/data/content.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "extras/Register.h"
+#include "extras/eastereggs/DeveloperUIForm.h"
+#include "extras/eastereggs/FlashBackingEasterEggsUIForm.h"
+#include "framework/event/EventComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "framework/ui/UIPoolConfig.h"
+
+namespace {
+
+struct EasterEggTest : ::testing::Test {
+  engine::World world;
+  UIComponent* ui = nullptr;
+  EventComponent* bus = nullptr;
+  int completions = 0;
+
+  void SetUp() override {
+    const char* content = std::getenv("GAME_CONTENT");
+    ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
+    RegisterGameTypes();
+    engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
+    bus = world.CreateObject("Event")->AddComponent<EventComponent>();
+    ui = world.CreateObject("UI")->AddComponent<UIComponent>();
+    ui->LoadUIPoolConfig(engine::Assets::Get().Load<UIPoolConfig>("ui/UIPoolConfig"));
+    bus->Subscription<EasterEggs_FlashBackingCompleteEventArgs>(EventHandler([this](EventArgs&) { ++completions; }));
+  }
+  bool Shown(const char* form) {
+    UIFormBase* f = ui->GetUIForm<UIFormBase>(form);
+    return f && f->object().activeSelf();
+  }
+};
+
+TEST_F(EasterEggTest, TheShippedFlashbackCompletesOneFrameAfterItOpensAndCloses) {
+  ASSERT_TRUE(ui->OpenUIForm("FlashBackingEasterEggsMenu"));
+  world.Step();
+  EXPECT_EQ(completions, 0);  // the end of the frame it opened in, then the next frame's end
+  world.Step();
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(Shown("FlashBackingEasterEggsMenu"));
+  world.StepFrames(10);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(EasterEggTest, FlashbackPanelsShowOneAfterAnotherForTheirRealTimeAndTheLastStaysUp) {
+  ASSERT_TRUE(ui->OpenUIForm("FlashBackingEasterEggsMenu"));
+  world.Step();
+  auto* form = ui->GetUIForm<FlashBackingEasterEggsUIForm>("FlashBackingEasterEggsMenu");
+  ASSERT_NE(form, nullptr);
+  engine::RectTransform* panels[2];
+  for (int i = 0; i < 2; ++i) {
+    engine::Object* p = world.CreateObject("Panel" + std::to_string(i), &form->object());
+    panels[i] = p->AddComponent<engine::RectTransform>();
+    p->SetActive(false);
+  }
+  form->flashBackingInfos = {{engine::Ref<engine::RectTransform>(panels[0]), 0.5f},
+                             {engine::Ref<engine::RectTransform>(), 0.25f},  // no panel: only its time
+                             {engine::Ref<engine::RectTransform>(panels[1]), 0.25f}};
+  completions = 0;
+  world.time.timeScale = 0;  // real time: the flashback runs while the game stands still
+  ASSERT_TRUE(ui->OpenUIForm("FlashBackingEasterEggsMenu"));
+  // The frame in which each step was first seen.
+  int first = -1, hidden = -1, second = -1, done = -1;
+  for (int frame = 1; frame <= 120 && done < 0; ++frame) {
+    world.Step();
+    if (first < 0 && panels[0]->object().activeSelf()) first = frame;
+    if (first > 0 && hidden < 0 && !panels[0]->object().activeSelf()) {
+      hidden = frame;
+      EXPECT_FALSE(panels[1]->object().activeSelf());
+    }
+    if (second < 0 && panels[1]->object().activeSelf()) second = frame;
+    if (completions > 0) {
+      done = frame;
+      EXPECT_TRUE(panels[1]->object().activeSelf());  // the last panel is not hidden first
+    }
+  }
+  // Frames of 1/60 s: each wait ends in the first frame whose real time reaches it.
+  EXPECT_EQ(first, 1);
+  EXPECT_NEAR(hidden - first, 30, 1);  // 0.5 s, then the panel-less entry hides the one before it
+  EXPECT_NEAR(second - hidden, 15, 1);
+  EXPECT_NEAR(done - second, 16, 1);  // 0.25 s and one frame end
+  EXPECT_FALSE(Shown("FlashBackingEasterEggsMenu"));
+}
+
+TEST_F(EasterEggTest, TheDeveloperPageGoesBackToTheAboutScreenByItsButtonOrEscape) {
+  for (const char* way : {"button", "escape"}) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(ui->OpenUIForm("DeveloperMenu"));
+    world.Step();
+    auto* page = ui->GetUIForm<DeveloperUIForm>("DeveloperMenu");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->backButton.get(), nullptr);
+    if (std::string(way) == "button") {
+      page->backButton->Press();
+    } else {
+      engine::Input::Get().PressKey("escape");
+      world.Step();
+      engine::Input::Get().ReleaseKey("escape");
+    }
+    world.Step();
+    EXPECT_FALSE(Shown("DeveloperMenu"));
+    EXPECT_TRUE(Shown("AboutMenu"));
+    ui->CloseUIForm("AboutMenu");
+  }
+}
+
+}  // namespace

@@ -485,8 +485,7 @@ namespace {
 
 // The closed console's button over the shipped play screen, at the window's size and at a tall one.
 TEST(ConsoleLayout, TheTerminalButtonLeavesThePlayScreensButtonsUncovered) {
-  const char* content = std::getenv("GAME_CONTENT");
-  ASSERT_NE(content, nullptr);
+  const std::string content = test_paths::Content();
   engine::World world;
   RegisterGameTypes();
   engine::RegisterAnimationTypes();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/test_paths.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/input/input.h"
@@ -27,8 +28,7 @@ struct EasterEggTest : ::testing::Test {
   int completions = 0;
 
   void SetUp() override {
-    const char* content = std::getenv("GAME_CONTENT");
-    ASSERT_NE(content, nullptr) << "GAME_CONTENT must name the content folder";
+    const std::string content = test_paths::Content();
     RegisterGameTypes();
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content));
     bus = world.CreateObject("Event")->AddComponent<EventComponent>();

@@ -89,7 +89,7 @@ TEST_F(GameFlow, TheDeveloperPageLeadsBackToTheAboutScreenByItsButtonOrEscape) {
 
 // A copy of the shipped content with the sample story spoiled as `spoil` says.
 fs::path SpoiltContent(const fs::path& at, const std::string& spoil) {
-  fs::copy(std::getenv("GAME_CONTENT"), at, fs::copy_options::recursive);
+  fs::copy(test_paths::Content(), at, fs::copy_options::recursive);
   const fs::path story = at / "story" / "SampleStory.json";
   std::ifstream in(story);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -100,9 +100,9 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, std::string& erro
       return std::nullopt;
     }
     try {
-      config = FromJsonText<PackConfig>(*text);
+      config = FromJsonText<PackConfig>(*text, file.string(), true);
     } catch (const ContentError& e) {
-      error = file.string() + ": " + e.what();
+      error = e.what();
       return std::nullopt;
     }
   }
@@ -151,8 +151,14 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, const PackConfig&
     }
     if (relPath.extension() == ".json") {
       std::optional<std::string> text = ReadFileText(it->path());
-      if (!text || Json::parse(*text, nullptr, false).is_discarded()) {
-        error = rel + ": malformed JSON";
+      if (!text) {
+        error = rel + ": cannot be read";
+        return std::nullopt;
+      }
+      try {
+        ParseJson(*text, rel);
+      } catch (const ContentError& e) {
+        error = e.what();
         return std::nullopt;
       }
     }

@@ -52,6 +52,7 @@ class Assets {
 
   void SetSource(std::shared_ptr<ContentSource> source) { source_ = std::move(source); }
   ContentSource* source() const { return source_.get(); }
+  const std::shared_ptr<ContentSource>& sourceHandle() const { return source_; }
 
   // Loads (once) the asset at `path`: "<path>.json" for designer assets, or a media file found
   // by the registered extensions. Logs and answers nothing when it is missing or bad.
@@ -69,6 +70,8 @@ class Assets {
   // Media loaders: `ext` like ".wav"; the loader gets the content path with extension.
   using Loader = std::function<std::unique_ptr<Entity>(const std::string& file, ContentSource& source)>;
   void RegisterLoader(std::string ext, Loader loader) { loaders_[std::move(ext)] = std::move(loader); }
+  // The media extensions a loader is registered for (".png", ".wav"...).
+  std::vector<std::string> LoaderExtensions() const;
 
   // A copy of an asset: fields copied, run-time state reset, "(Clone)" appended to its name.
   std::unique_ptr<Entity> Clone(const Entity& original);

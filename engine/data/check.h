@@ -1,0 +1,24 @@
+// The content check: every scene, template and asset of a content source loaded as the game would,
+// with every error collected instead of the first one stopping the load.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/content.h"
+
+namespace engine {
+
+// Loads, in the current world, every scene file (its objects made and their fields read without running
+// any hook, then removed), every designer asset and template (their object trees read the same way) and
+// every media file of `source`, and answers every error message, each naming its file; empty when the
+// content is sound. The world's types and media loaders must be registered first. The world's assets keep
+// what loaded; its content source is set back afterwards.
+std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source);
+
+// The same for a data folder: loose content, or a packed build whose every pack is read.
+std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder);
+
+}  // namespace engine

@@ -79,7 +79,11 @@ Json ParseJson(std::string_view text, std::string_view file) {
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     throw ContentError(std::string(file) + ": malformed JSON at " + Position(text, offset) + ": " + detail);
   } catch (const Json::exception& e) {
-    throw ContentError(std::string(file) + ": malformed JSON: " + e.what());
+    // A number too large for a double; the library gives no position for it.
+    std::string detail = e.what();
+    if (size_t close = detail.find("] "); detail.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+      detail = detail.substr(close + 2);
+    throw ContentError(std::string(file) + ": malformed JSON: " + detail);
   }
 }
 

@@ -52,7 +52,6 @@ class Assets {
 
   void SetSource(std::shared_ptr<ContentSource> source) { source_ = std::move(source); }
   ContentSource* source() const { return source_.get(); }
-  const std::shared_ptr<ContentSource>& sourceHandle() const { return source_; }
 
   // Loads (once) the asset at `path`: "<path>.json" for designer assets, or a media file found
   // by the registered extensions. Logs and answers nothing when it is missing or bad.
@@ -70,6 +69,8 @@ class Assets {
   // Media loaders: `ext` like ".wav"; the loader gets the content path with extension.
   using Loader = std::function<std::unique_ptr<Entity>(const std::string& file, ContentSource& source)>;
   void RegisterLoader(std::string ext, Loader loader) { loaders_[std::move(ext)] = std::move(loader); }
+  // Takes the media loaders another world registered.
+  void AdoptLoaders(const Assets& other) { loaders_ = other.loaders_; }
   // The media extensions a loader is registered for (".png", ".wav"...).
   std::vector<std::string> LoaderExtensions() const;
 

@@ -43,17 +43,16 @@ class Collector {
   std::set<std::string> seen_;
 };
 
-}  // namespace
-
-std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source) {
+// Runs in a world of its own: assets the game loaded already would hide their files' errors from the check.
+std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentSource> source) {
   Collector errors;
   if (!source) {
     errors.Add("no content to check");
     return errors.Take();
   }
-  World& world = World::current();
+  World world;
   Assets& assets = Assets::Get();
-  std::shared_ptr<ContentSource> previous = assets.sourceHandle();
+  assets.AdoptLoaders(loaders);
   assets.SetSource(source);
   {
     // What loaders only log (a picture that does not decode, a broken reference read leniently) is an
@@ -83,11 +82,18 @@ std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source) {
     for (const LogCapture::Line& line : logs.lines())
       if (line.level == LogLevel::Error) errors.Add(line.text);
   }
-  assets.SetSource(previous);
   return errors.Take();
 }
 
+}  // namespace
+
+std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source) {
+  return CheckIn(Assets::Get(), std::move(source));
+}
+
 std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder) {
+  const Assets& loaders = Assets::Get();
+  World packsWorld;  // the game's own packs stay as they are
   ContentPacks& packs = ContentPacks::Get();
   std::shared_ptr<ContentSource> source;
   std::vector<std::string> packErrors;
@@ -119,7 +125,7 @@ std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder
     if (packErrors.empty()) packErrors.push_back(dataFolder.string() + ": no content can be read there");
     return packErrors;
   }
-  std::vector<std::string> errors = CheckContent(source);
+  std::vector<std::string> errors = CheckIn(loaders, source);
   packErrors.insert(packErrors.end(), errors.begin(), errors.end());
   return packErrors;
 }

@@ -11,11 +11,11 @@
 
 namespace engine {
 
-// Loads, in the current world, every scene file (its objects made and their fields read without running
-// any hook, then removed), every designer asset and template (their object trees read the same way) and
-// every media file of `source`, and answers every error message, each naming its file; empty when the
-// content is sound. The world's types and media loaders must be registered first. The world's assets keep
-// what loaded; its content source is set back afterwards.
+// Loads every scene file (its objects made and their fields read without running any hook, then removed),
+// every designer asset and template (their object trees read the same way) and every media file of
+// `source`, and answers every error message, each naming its file; empty when the content is sound. It runs
+// in a scratch world of its own with the current world's media loaders, so the game types and loaders must
+// be registered first (RegisterGameTypes); the current world is left as it was.
 std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source);
 
 // The same for a data folder: loose content, or a packed build whose every pack is read.

@@ -242,17 +242,21 @@ void CheckSceneJson(World& world, const Json& sceneJson, const std::string& file
   CheckObjects(world, TreesOf(SceneObjects(sceneJson, file), file), file);
 }
 
+namespace {
+// Messages name the template's file, as they name a scene's.
+std::string TemplateFile(const Template& t) { return t.path().empty() ? t.name : t.path() + ".json"; }
+}  // namespace
+
 void CheckTemplate(World& world, const Template& t) {
   const Json* root = &t.root;
-  CheckObjects(world, std::span<const Json* const>(&root, 1), t.path().empty() ? t.name : t.path());
+  CheckObjects(world, std::span<const Json* const>(&root, 1), TemplateFile(t));
 }
 
 Object* Instantiate(const Template& t, Transform* parent) {
   World& w = World::current();
   const Json* root = &t.root;
   auto roots = LoadTrees(w, std::span<const Json* const>(&root, 1), parent ? nullptr : w.activeScene(),
-                         parent ? &parent->object() : nullptr, t.path().empty() ? t.name : t.path(), "(Clone)", true,
-                         true);
+                         parent ? &parent->object() : nullptr, TemplateFile(t), "(Clone)", true, true);
   return roots.empty() ? nullptr : roots.front();
 }
 

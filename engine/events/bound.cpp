@@ -62,11 +62,10 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
         break;
       case ValueKind::Int:
         if (!v.is_number_integer()) a.Fail(af, "expected a whole number");
-        call.args.emplace_back(v.get<int>());
+        call.args.emplace_back(WholeNumber<int>(a, v, af));
         break;
       case ValueKind::Float:
-        if (!v.is_number()) a.Fail(af, "expected a number");
-        call.args.emplace_back(v.get<float>());
+        call.args.emplace_back(RealNumber<float>(a, v, af));
         break;
       case ValueKind::String:
         if (!v.is_string()) a.Fail(af, "expected a text");

@@ -144,7 +144,8 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, const PackConfig&
     if (!it->is_regular_file()) continue;
     fs::path relPath = fs::relative(it->path(), contentRoot, ec);
     std::string rel = relPath.generic_string();
-    if (Hidden(relPath) || rel == kPackConfigFile) continue;
+    // Authoring notes (the folder's guide) are for authors, not for the shipped packs.
+    if (Hidden(relPath) || rel == kPackConfigFile || relPath.extension() == ".md") continue;
     if (!IsSafeContentPath(rel) || rel.find('\\') != std::string::npos) {
       error = "the content file '" + rel + "' has a name a pack cannot hold";
       return std::nullopt;

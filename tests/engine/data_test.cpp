@@ -172,6 +172,8 @@ TEST_F(DataTest, BadContentNamesFileObjectAndField) {
        "field 'peer.index': a component index counts from 0"},
       {R"({"objects":[{"id":3000000000,"name":"A"}]})", "field 'id': 3000000000 is out of range"},
       {R"({"objects":[],"x":1})", "a scene file has no member 'x'"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Add","arg":[1]}]}]}]})",
+       "field 'onUse[0]': a call has no member 'arg'"},
       {R"({"objects":[{"name":"A","components":[{"type":"Holder","offset":[0,1e39,0]}]}]})",
        "field 'offset[1]': 1e+39 is out of range for this field"},
       {R"({"objects":[{"name":"A","components":[{"type":"Holder","lamp":"lamps/typo"}]}]})",

@@ -44,7 +44,7 @@ class Collector {
 };
 
 // Runs in a world of its own: assets the game loaded already would hide their files' errors from the check.
-std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentSource> source) {
+std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentSource> source, size_t* checked) {
   Collector errors;
   if (!source) {
     errors.Add("no content to check");
@@ -62,6 +62,7 @@ std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentS
     for (const std::string& file : source->List("", std::string(kJson))) {
       // Only files directly in the scene folder are scenes.
       if (StartsWith(file, kScenes) && file.find('/', kScenes.size()) == std::string::npos) {
+        if (checked) ++*checked;
         errors.Try([&] {
           std::optional<std::string> text = source->Read(file);
           if (!text) throw ContentError(file + ": cannot be read");
@@ -74,6 +75,7 @@ std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentS
     for (const std::string& ext : assets.LoaderExtensions())
       for (const std::string& file : source->List("", ext))
         assetPaths.insert(file.substr(0, file.size() - ext.size()));
+    if (checked) *checked += assetPaths.size();
     for (const std::string& path : assetPaths)
       errors.Try([&] {
         Entity* e = assets.LoadOrThrow(path, nullptr);
@@ -87,11 +89,13 @@ std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentS
 
 }  // namespace
 
-std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source) {
-  return CheckIn(Assets::Get(), std::move(source));
+std::vector<std::string> CheckContent(std::shared_ptr<ContentSource> source, size_t* checked) {
+  if (checked) *checked = 0;
+  return CheckIn(Assets::Get(), std::move(source), checked);
 }
 
-std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder) {
+std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder, size_t* checked) {
+  if (checked) *checked = 0;
   const Assets& loaders = Assets::Get();
   World packsWorld;  // the game's own packs stay as they are
   ContentPacks& packs = ContentPacks::Get();
@@ -125,7 +129,7 @@ std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder
     if (packErrors.empty()) packErrors.push_back(dataFolder.string() + ": no content can be read there");
     return packErrors;
   }
-  std::vector<std::string> errors = CheckIn(loaders, source);
+  std::vector<std::string> errors = CheckIn(loaders, source, checked);
   packErrors.insert(packErrors.end(), errors.begin(), errors.end());
   return packErrors;
 }

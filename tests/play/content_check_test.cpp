@@ -55,16 +55,34 @@ engine::Json& NodeOf(engine::Json& graph, const std::string& type) {
   return graph;
 }
 
+// Every file of the folder a check reads: the JSON files outside the settings, and the media.
+size_t ContentFiles() {
+  size_t n = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(ContentFolder())) {
+    if (!entry.is_regular_file()) continue;
+    std::string rel = std::filesystem::relative(entry.path(), ContentFolder()).generic_string();
+    std::string ext = entry.path().extension().string();
+    bool media = ext == ".png" || ext == ".wav" || ext == ".ogg" || ext == ".mp4";
+    if (ext == ".json" ? rel.rfind("settings/", 0) != 0 : media) ++n;
+  }
+  return n;
+}
+
 TEST_F(ContentCheckTest, TheShippedContentPasses) {
-  std::vector<std::string> errors = engine::CheckContent(std::make_shared<engine::FolderSource>(ContentFolder()));
+  size_t checked = 0;
+  std::vector<std::string> errors =
+      engine::CheckContent(std::make_shared<engine::FolderSource>(ContentFolder()), &checked);
   EXPECT_TRUE(errors.empty()) << Joined(errors);
+  EXPECT_EQ(checked, ContentFiles());
 }
 
 TEST_F(ContentCheckTest, TheBuiltDataFolderPassesWithEveryPackRead) {
   const char* data = std::getenv("GAME_DATA");
   if (!data || !*data) GTEST_SKIP() << "GAME_DATA names no built data folder";
-  std::vector<std::string> errors = engine::CheckDataFolder(data);
+  size_t checked = 0;
+  std::vector<std::string> errors = engine::CheckDataFolder(data, &checked);
   EXPECT_TRUE(errors.empty()) << Joined(errors);
+  EXPECT_EQ(checked, ContentFiles());  // every pack was read, not only the base one
 }
 
 TEST_F(ContentCheckTest, EachBrokenFileGivesItsMessage) {

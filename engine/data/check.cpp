@@ -1,6 +1,5 @@
 #include "engine/data/check.h"
 
-#include <algorithm>
 #include <set>
 
 #include "engine/bundle/bundle.h"

@@ -48,8 +48,7 @@ Entity* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo* type)
   }
   std::string where = name_ + ":" + file;
   try {
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) throw ContentError(where + ": malformed JSON");
+    Json j = ParseJson(*text, where);
     std::unique_ptr<Entity> made = Assets::Get().Parse(j, where, type);
     if (auto* asset = dynamic_cast<Asset*>(made.get()); asset && asset->name.empty())
       asset->name = std::string(assetName);

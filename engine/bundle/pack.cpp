@@ -100,9 +100,9 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, std::string& erro
       return std::nullopt;
     }
     try {
-      config = FromJsonText<PackConfig>(*text);
+      config = FromJsonText<PackConfig>(*text, file.string(), true);
     } catch (const ContentError& e) {
-      error = file.string() + ": " + e.what();
+      error = e.what();
       return std::nullopt;
     }
   }
@@ -144,15 +144,22 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, const PackConfig&
     if (!it->is_regular_file()) continue;
     fs::path relPath = fs::relative(it->path(), contentRoot, ec);
     std::string rel = relPath.generic_string();
-    if (Hidden(relPath) || rel == kPackConfigFile) continue;
+    // Authoring notes (the folder's guide) are for authors, not for the shipped packs.
+    if (Hidden(relPath) || rel == kPackConfigFile || relPath.extension() == ".md") continue;
     if (!IsSafeContentPath(rel) || rel.find('\\') != std::string::npos) {
       error = "the content file '" + rel + "' has a name a pack cannot hold";
       return std::nullopt;
     }
     if (relPath.extension() == ".json") {
       std::optional<std::string> text = ReadFileText(it->path());
-      if (!text || Json::parse(*text, nullptr, false).is_discarded()) {
-        error = rel + ": malformed JSON";
+      if (!text) {
+        error = rel + ": cannot be read";
+        return std::nullopt;
+      }
+      try {
+        ParseJson(*text, rel);
+      } catch (const ContentError& e) {
+        error = e.what();
         return std::nullopt;
       }
     }

@@ -6,6 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/datetime.h"
+#include "engine/core/enum_values.h"
 #include "engine/core/ref.h"
 #include "engine/core/type.h"
 
@@ -49,13 +53,25 @@ class RefContext {
 template <class T>
 concept Record = requires(T& t, Archive& a) { t.Reflect(a); } && !std::is_base_of_v<Entity, T>;
 
+// Parses the text of a content file. Malformed text and nesting deeper than kMaxJsonDepth throw
+// ContentError naming `file` with the line and column; no exception of the JSON library escapes.
+inline constexpr int kMaxJsonDepth = 256;
+Json ParseJson(std::string_view text, std::string_view file);
+
 class Archive {
  public:
+  // Copies and saves read leniently: a member the type does not declare is passed over.
   static Archive Reader(const Json& node, RefContext* ctx, std::string where) {
     Archive a;
     a.in_ = &node;
     a.ctx_ = ctx;
     a.where_ = std::move(where);
+    return a;
+  }
+  // Authored content reads strictly: callers finish each object with RejectUnknown.
+  static Archive ContentReader(const Json& node, RefContext* ctx, std::string where) {
+    Archive a = Reader(node, ctx, std::move(where));
+    a.strict_ = true;
     return a;
   }
   static Archive Writer(Json& node, RefContext* ctx = nullptr) {
@@ -74,10 +90,19 @@ class Archive {
   template <class T>
   void operator()(const char* name, T& field);
 
-  // A nested archive for a member's value.
+  bool strict() const { return strict_; }
+
+  // A nested archive for a member's value; it reads as strictly as this one.
   Archive Nested(const Json& node, std::string_view field) const {
-    return Reader(node, ctx_, where_ + (where_.empty() ? "" : ".") + std::string(field));
+    Archive a = Reader(node, ctx_, where_ + (where_.empty() ? "" : ".") + std::string(field));
+    a.strict_ = strict_;
+    return a;
   }
+  // The raw value of a member read by hand (nothing when absent); it counts as declared.
+  const Json* Member(std::string_view name);
+  // In a strict archive, fails on the first member of the object that no field read asked for,
+  // other than the format's own `meta` members ("type", "id"...).
+  void RejectUnknown(std::initializer_list<std::string_view> meta = {}, std::string_view typeName = {}) const;
   [[noreturn]] void Fail(std::string_view field, std::string_view message) const {
     throw ContentError(where_ + (where_.empty() ? "" : ", ") + "field '" + std::string(field) + "': " +
                        std::string(message));
@@ -89,6 +114,8 @@ class Archive {
   Json* out_ = nullptr;
   RefContext* ctx_ = nullptr;
   std::string where_;
+  bool strict_ = false;
+  std::vector<std::string> asked_;  // the field names Reflect asked for, present or not
 };
 
 // Floats are written in their shortest round-trip form, whatever the locale.
@@ -111,6 +138,7 @@ template <class T>
 void Archive::operator()(const char* name, T& field) {
   if (in_) {
     if (!in_->is_object()) Fail(name, "expected an object holding the field");
+    if (strict_) asked_.emplace_back(name);
     auto it = in_->find(name);
     if (it == in_->end()) return;  // absent: the default stays
     Codec<T>::Read(*this, *it, field, name);
@@ -128,44 +156,97 @@ struct Codec<bool> {
   static Json Write(Archive&, const bool& v) { return v; }
 };
 
-// A whole number T can hold: converting any other double to T is undefined.
+namespace detail {
+std::string NumberText(const Json& j);
+
+// A whole number that fits T, or a failure naming the field: a number out of T's range never wraps.
 template <class T>
-bool InWholeRange(double d) {
-  return d >= double(std::numeric_limits<T>::min()) && d < double(std::numeric_limits<T>::max()) + 1.0 &&
-         d == std::trunc(d);
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+T WholeNumber(const Archive& a, const Json& j, std::string_view f) {
+  using L = std::numeric_limits<T>;
+  auto outOfRange = [&]() {
+    a.Fail(f, NumberText(j) + " is out of range for this field (" + std::to_string(L::min()) + " to " +
+                  std::to_string(L::max()) + ")");
+  };
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(L::max())) outOfRange();
+    return static_cast<T>(u);
+  }
+  if (j.is_number_integer()) {
+    int64_t s = j.get<int64_t>();
+    if constexpr (std::is_signed_v<T>) {
+      if (s < static_cast<int64_t>(L::min()) || s > static_cast<int64_t>(L::max())) outOfRange();
+    } else {
+      if (s < 0 || static_cast<uint64_t>(s) > static_cast<uint64_t>(L::max())) outOfRange();
+    }
+    return static_cast<T>(s);
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d)) a.Fail(f, "expected a whole number, not " + NumberText(j));
+    // Bounds as powers of two are exact in a double, so the test is exact too.
+    double high = std::ldexp(1.0, L::digits);
+    double low = std::is_signed_v<T> ? -high : 0.0;
+    if (d < low || d >= high) outOfRange();
+    return static_cast<T>(d);
+  }
+  a.Fail(f, "expected a whole number");
 }
+
+// A number that a T holds without overflow (JSON text like 1e400 reads as infinite).
+template <class T>
+  requires std::is_floating_point_v<T>
+T RealNumber(const Archive& a, const Json& j, std::string_view f) {
+  if (!j.is_number()) a.Fail(f, "expected a number");
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    a.Fail(f, NumberText(j) + " is out of range for this field");
+  return static_cast<T>(d);
+}
+}  // namespace detail
 
 template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct Codec<T> {
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-    } else if (j.is_number_float() && InWholeRange<T>(j.get<double>())) {
-      v = static_cast<T>(j.get<double>());
-    } else {
-      a.Fail(f, "expected a whole number");
-    }
+    v = detail::WholeNumber<T>(a, j, f);
   }
   static Json Write(Archive&, const T& v) { return v; }
+};
+
+// An enumeration read from JSON takes only the values declared beside it with ENGINE_ENUM_VALUES; an
+// enumeration without that declaration does not compile as a field.
+template <class E>
+concept DeclaredEnum = std::is_enum_v<E> && requires(E e) {
+  { ContentEnumValues(e) } -> std::same_as<std::span<const E>>;
 };
 
 template <class T>
   requires std::is_enum_v<T>
 struct Codec<T> {
+  static_assert(DeclaredEnum<T>, "declare the enumeration's values with ENGINE_ENUM_VALUES beside it");
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
-    if (!j.is_number_integer()) a.Fail(f, "expected the number of an enumeration value");
-    v = static_cast<T>(j.get<int>());
+    if (!j.is_number()) a.Fail(f, "expected the number of an enumeration value");
+    long long n = detail::WholeNumber<long long>(a, j, f);
+    std::string allowed;
+    for (T value : ContentEnumValues(T{})) {
+      if (static_cast<long long>(value) == n) {
+        v = value;
+        return;
+      }
+      allowed += (allowed.empty() ? "" : ", ") + std::to_string(static_cast<long long>(value));
+    }
+    a.Fail(f, std::to_string(n) + " is not a value of this enumeration (" + allowed + ")");
   }
-  static Json Write(Archive&, const T& v) { return static_cast<int>(v); }
+  static Json Write(Archive&, const T& v) { return static_cast<long long>(v); }
 };
 
 template <class T>
   requires std::is_floating_point_v<T>
 struct Codec<T> {
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
-    if (!j.is_number()) a.Fail(f, "expected a number");
-    v = j.get<T>();
+    v = detail::RealNumber<T>(a, j, f);
   }
   static Json Write(Archive&, const T& v) {
     if constexpr (std::is_same_v<T, float>) return FloatJson(v);
@@ -187,10 +268,8 @@ struct Codec<glm::vec<N, float, Q>> {
   using V = glm::vec<N, float, Q>;
   static void Read(Archive& a, const Json& j, V& v, std::string_view f) {
     if (!j.is_array() || j.size() != size_t(N)) a.Fail(f, "expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) {
-      if (!j[size_t(i)].is_number()) a.Fail(f, "expected numbers");
-      v[i] = j[size_t(i)].template get<float>();
-    }
+    for (int i = 0; i < N; ++i)
+      v[i] = detail::RealNumber<float>(a, j[size_t(i)], std::string(f) + "[" + std::to_string(i) + "]");
   }
   static Json Write(Archive&, const V& v) {
     Json j = Json::array();
@@ -245,6 +324,7 @@ struct Codec<T> {
     if (!j.is_object()) a.Fail(f, "expected a record");
     Archive nested = a.Nested(j, f);
     v.Reflect(nested);
+    nested.RejectUnknown();
   }
   static Json Write(Archive& a, const T& v) {
     Json j = Json::object();
@@ -301,14 +381,19 @@ std::string ToJsonText(const T& record) {
 }
 
 // Parses a record; members absent from the text keep their defaults. Throws ContentError on bad text.
+// `where` names the text in messages; a `strict` read also refuses members the record does not declare.
 template <Record T>
-T FromJsonText(std::string_view text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) throw ContentError("malformed JSON text");
+T FromJsonText(std::string_view text, std::string where = "JSON text", bool strict = false) {
+  Json j = ParseJson(text, where);
   T record{};
-  Archive a = Archive::Reader(j, nullptr, "");
+  Archive a = strict ? Archive::ContentReader(j, nullptr, where) : Archive::Reader(j, nullptr, where);
   if (!j.is_object()) a.Fail("(record)", "expected a JSON object");
-  record.Reflect(a);
+  try {
+    record.Reflect(a);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(where + ": " + e.what());
+  }
+  a.RejectUnknown();
   return record;
 }
 

@@ -15,6 +15,18 @@ void Template::Reflect(Archive& a) {
 Assets& Assets::Get() { return World::current().Static<Assets>(); }
 
 namespace {
+
+// An asset's fields, read strictly: "type" is the file's own member, everything else a field of the type.
+void ReadAssetFields(Entity& asset, const Json& j, const std::string& file, const std::string& typeName) {
+  Archive a = Archive::ContentReader(j, nullptr, file);
+  try {
+    asset.Reflect(a);
+  } catch (const Json::exception& e) {
+    throw ContentError(file + ": " + e.what());
+  }
+  a.RejectUnknown({"type"}, typeName);
+}
+
 std::string Stem(std::string_view path) {
   size_t slash = path.find_last_of('/');
   std::string_view s = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -46,8 +58,7 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
   std::string file = key + ".json";
   std::unique_ptr<Entity> made;
   if (auto text = source_->Read(file)) {
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) throw ContentError(file + ": malformed JSON");
+    Json j = ParseJson(*text, file);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
       throw ContentError(file + ": an asset file needs a \"type\" naming its class");
     std::string tname = j["type"].get<std::string>();
@@ -64,8 +75,7 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
     // In the cache before its fields are read, so assets that refer to each other resolve.
     cache_.emplace(key, std::move(made));
     try {
-      Archive a = Archive::Reader(j, nullptr, file);
-      raw->Reflect(a);
+      ReadAssetFields(*raw, j, file, tname);
     } catch (...) {
       cache_.erase(key);
       throw;
@@ -91,6 +101,12 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
   throw ContentError(std::string(path) + ": no such asset in " + source_->Describe());
 }
 
+std::vector<std::string> Assets::LoaderExtensions() const {
+  std::vector<std::string> out;
+  for (auto& [ext, loader] : loaders_) out.push_back(ext);
+  return out;
+}
+
 std::vector<Entity*> Assets::LoadedOfType(const TypeInfo& type) const {
   std::vector<Entity*> out;
   for (Entity* e : order_)
@@ -105,8 +121,7 @@ std::unique_ptr<Entity> Assets::Parse(const Json& j, const std::string& file, co
   if (!t || !t->create) throw ContentError(file + ": unknown asset type '" + j["type"].get<std::string>() + "'");
   if (type && !t->IsA(*type)) throw ContentError(file + ": is a " + t->name + ", not a " + type->name);
   std::unique_ptr<Entity> e = t->create();
-  Archive a = Archive::Reader(j, nullptr, file);
-  e->Reflect(a);
+  ReadAssetFields(*e, j, file, t->name);
   return e;
 }
 

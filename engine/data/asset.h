@@ -70,6 +70,10 @@ class Assets {
   using Loader = std::function<std::unique_ptr<Entity>(const std::string& file, ContentSource& source)>;
   void RegisterLoader(std::string ext, Loader loader) { loaders_[std::move(ext)] = std::move(loader); }
   bool HasLoader(std::string_view ext) const { return loaders_.count(ext) > 0; }
+  // Takes the media loaders another world registered.
+  void AdoptLoaders(const Assets& other) { loaders_ = other.loaders_; }
+  // The media extensions a loader is registered for (".png", ".wav"...).
+  std::vector<std::string> LoaderExtensions() const;
 
   // A copy of an asset: fields copied, run-time state reset, "(Clone)" appended to its name.
   std::unique_ptr<Entity> Clone(const Entity& original);

@@ -1,6 +1,7 @@
 #include "engine/data/scene_file.h"
 
 #include <map>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
@@ -36,11 +37,16 @@ struct PendingFields {
 
 std::string Describe(const std::string& file, const Object& o, const Json& j) {
   std::string s = file + ": object '" + o.name + "'";
-  if (j.contains("id") && j["id"].is_number_integer()) s += " (id " + std::to_string(j["id"].get<int>()) + ")";
+  if (auto id = j.find("id"); id != j.end() && id->is_number_integer()) s += " (id " + id->dump() + ")";
   return s;
 }
 
-Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file,
+// Content is read strictly; a copy of a live tree reads back what the game itself wrote.
+Archive ReaderFor(bool strict, const Json& j, RefContext* ctx, std::string where) {
+  return strict ? Archive::ContentReader(j, ctx, std::move(where)) : Archive::Reader(j, ctx, std::move(where));
+}
+
+Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file, bool strict,
                    LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created) {
   if (!j.is_object()) throw ContentError(file + ": an object must be a JSON object");
   std::string name = "GameObject";
@@ -52,10 +58,10 @@ Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, co
   created.push_back(o);
   std::string where = Describe(file, *o, j);
 
-  Archive a = Archive::Reader(j, &ctx, where);
+  Archive a = ReaderFor(strict, j, &ctx, where);
   if (j.contains("id")) {
     if (!j["id"].is_number_integer()) a.Fail("id", "expected a whole number");
-    int id = j["id"].get<int>();
+    int id = detail::WholeNumber<int>(a, j["id"], "id");
     if (!ctx.ids.emplace(id, o).second) a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
   }
   a("tag", o->tag);
@@ -91,8 +97,9 @@ Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, co
   if (j.contains("children")) {
     const Json& kids = j["children"];
     if (!kids.is_array()) a.Fail("children", "expected a list");
-    for (const Json& k : kids) CreateTree(world, k, o, scene, file, ctx, pending, created);
+    for (const Json& k : kids) CreateTree(world, k, o, scene, file, strict, ctx, pending, created);
   }
+  a.RejectUnknown({"id", "name", "components", "children"}, "an object");
   return o;
 }
 
@@ -133,17 +140,24 @@ void NumberTree(Object& o, SaveContext& ctx) {
     if (k->alive()) NumberTree(*k, ctx);
 }
 
-std::vector<Object*> LoadObjectsNamed(World& world, const Json& objects, Scene* scene, Object* parent,
-                                      const std::string& file, const char* rootSuffix) {
-  if (!objects.is_array()) throw ContentError(file + ": \"objects\" must be a list");
+// Creates the trees, reads every component's fields once all objects exist (references by id point
+// forwards too), then activates them unless `activate` is false (a content check runs no hooks).
+std::vector<Object*> LoadTrees(World& world, std::span<const Json* const> trees, Scene* scene, Object* parent,
+                               const std::string& file, const char* rootSuffix, bool strict, bool activate) {
   LoadContext ctx;
   std::vector<PendingFields> pending;
   std::vector<Object*> created, roots;
   try {
-    for (const Json& j : objects) roots.push_back(CreateTree(world, j, parent, scene, file, ctx, pending, created));
-    for (auto& p : pending) {
-      Archive a = Archive::Reader(*p.json, &ctx, p.where);
-      p.component->Reflect(a);
+    try {
+      for (const Json* j : trees)
+        roots.push_back(CreateTree(world, *j, parent, scene, file, strict, ctx, pending, created));
+      for (auto& p : pending) {
+        Archive a = ReaderFor(strict, *p.json, &ctx, p.where);
+        p.component->Reflect(a);
+        a.RejectUnknown({"type", "enabled"}, p.component->Type().name);
+      }
+    } catch (const Json::exception& e) {
+      throw ContentError(file + ": " + e.what());
     }
   } catch (...) {
     for (Object* r : roots) world.DestroyImmediate(r);
@@ -152,23 +166,43 @@ std::vector<Object*> LoadObjectsNamed(World& world, const Json& objects, Scene* 
   }
   if (rootSuffix)
     for (Object* r : roots) r->name += rootSuffix;
-  for (Object* r : roots)
-    if (r->alive()) world.Activate(*r);
+  if (activate)
+    for (Object* r : roots)
+      if (r->alive()) world.Activate(*r);
   return roots;
+}
+
+std::vector<const Json*> TreesOf(const Json& objects, const std::string& file) {
+  if (!objects.is_array()) throw ContentError(file + ": \"objects\" must be a list");
+  std::vector<const Json*> trees;
+  trees.reserve(objects.size());
+  for (const Json& j : objects) trees.push_back(&j);
+  return trees;
+}
+
+// The scene file's object list, read in place: a scene is loaded without copying its tree.
+const Json& SceneObjects(const Json& sceneJson, const std::string& file) {
+  static const Json kNone = Json::array();
+  if (!sceneJson.is_object()) throw ContentError(file + ": a scene file must be a JSON object");
+  auto it = sceneJson.find("objects");
+  for (auto m = sceneJson.begin(); m != sceneJson.end(); ++m)
+    if (m.key() != "objects")
+      throw ContentError(file + ": a scene file has no member '" + m.key() + "' (only \"objects\")");
+  return it == sceneJson.end() ? kNone : *it;
 }
 
 }  // namespace
 
 std::vector<Object*> LoadObjects(World& world, const Json& objects, Scene* scene, Object* parent,
                                  const std::string& file) {
-  return LoadObjectsNamed(world, objects, scene, parent, file, nullptr);
+  return LoadTrees(world, TreesOf(objects, file), scene, parent, file, nullptr, true, true);
 }
 
 Scene& LoadSceneJson(World& world, const std::string& name, const Json& j, const std::string& file) {
-  if (!j.is_object()) throw ContentError(file + ": a scene file must be a JSON object");
+  const Json& objects = SceneObjects(j, file);
   Scene& scene = world.CreateScene(name);
   try {
-    LoadObjects(world, j.contains("objects") ? j["objects"] : Json::array(), &scene, nullptr, file);
+    LoadObjects(world, objects, &scene, nullptr, file);
   } catch (...) {
     world.UnloadScene(scene);
     throw;
@@ -184,18 +218,45 @@ Scene& LoadSceneFile(World& world, const std::string& name) {
     throw ContentError("'" + name + "' is not a scene name");
   auto text = source->Read(file);
   if (!text) throw ContentError(file + ": no such scene in " + source->Describe());
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) throw ContentError(file + ": malformed JSON");
+  Json j = ParseJson(*text, file);
   Scene& scene = LoadSceneJson(world, name, j, file);
   Report("scene", name);
   return scene;
 }
 
+void CheckObjects(World& world, std::span<const Json* const> trees, const std::string& file) {
+  Scene& scratch = world.CreateScene("(content check)");
+  Scene* active = world.activeScene();
+  try {
+    LoadTrees(world, trees, &scratch, nullptr, file, nullptr, true, false);
+  } catch (...) {
+    world.UnloadScene(scratch);
+    if (active && active != &scratch) world.SetActiveScene(*active);
+    throw;
+  }
+  world.UnloadScene(scratch);
+  if (active && active != &scratch) world.SetActiveScene(*active);
+}
+
+void CheckSceneJson(World& world, const Json& sceneJson, const std::string& file) {
+  CheckObjects(world, TreesOf(SceneObjects(sceneJson, file), file), file);
+}
+
+namespace {
+// Messages name the template's file, as they name a scene's.
+std::string TemplateFile(const Template& t) { return t.path().empty() ? t.name : t.path() + ".json"; }
+}  // namespace
+
+void CheckTemplate(World& world, const Template& t) {
+  const Json* root = &t.root;
+  CheckObjects(world, std::span<const Json* const>(&root, 1), TemplateFile(t));
+}
+
 Object* Instantiate(const Template& t, Transform* parent) {
   World& w = World::current();
-  Json list = Json::array({t.root});
-  auto roots = LoadObjectsNamed(w, list, parent ? nullptr : w.activeScene(), parent ? &parent->object() : nullptr,
-                                t.path().empty() ? t.name : t.path(), "(Clone)");
+  const Json* root = &t.root;
+  auto roots = LoadTrees(w, std::span<const Json* const>(&root, 1), parent ? nullptr : w.activeScene(),
+                         parent ? &parent->object() : nullptr, TemplateFile(t), "(Clone)", true, true);
   return roots.empty() ? nullptr : roots.front();
 }
 
@@ -209,9 +270,11 @@ Json SaveObjectTree(Object& root) {
 
 Object* Instantiate(Object& original, Transform* parent) {
   World& w = original.world();
-  Json list = Json::array({SaveObjectTree(original)});
-  auto roots = LoadObjectsNamed(w, list, parent ? nullptr : w.activeScene(), parent ? &parent->object() : nullptr,
-                                "copy of '" + original.name + "'", "(Clone)");
+  Json tree = SaveObjectTree(original);
+  const Json* root = &tree;
+  auto roots = LoadTrees(w, std::span<const Json* const>(&root, 1), parent ? nullptr : w.activeScene(),
+                         parent ? &parent->object() : nullptr, "copy of '" + original.name + "'", "(Clone)", false,
+                         true);
   return roots.empty() ? nullptr : roots.front();
 }
 

@@ -1,6 +1,7 @@
 // Scene files and templates: object trees in JSON, with references by id inside the file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ std::vector<Object*> LoadObjects(World& world, const Json& objects, Scene* scene
 // Loads "scenes/<name>.json" from the current content source into a new scene.
 Scene& LoadSceneFile(World& world, const std::string& name);
 Scene& LoadSceneJson(World& world, const std::string& name, const Json& sceneJson, const std::string& file);
+
+// Content checks: the objects of a scene file or a template are made and their fields read as a load
+// would, without running any hook, and removed again. Bad content throws ContentError like a load.
+void CheckObjects(World& world, std::span<const Json* const> trees, const std::string& file);
+void CheckSceneJson(World& world, const Json& sceneJson, const std::string& file);
+void CheckTemplate(World& world, const Template& t);
 
 // A new copy of a template's tree under `parent` (or as a root of the active scene), named with "(Clone)".
 Object* Instantiate(const Template& t, Transform* parent = nullptr);

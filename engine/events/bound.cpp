@@ -25,6 +25,10 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
   if (!j.is_object()) a.Fail(f, "a call needs {\"target\": ..., \"method\": ..., \"args\": [...]}");
   BoundCall call;
   call.origin = a.where() + ", field '" + std::string(f) + "'";
+  if (a.strict())
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "target" && it.key() != "method" && it.key() != "args")
+        a.Fail(f, "a call has no member '" + it.key() + "' (only \"target\", \"method\" and \"args\")");
   if (!j.contains("target")) a.Fail(f, "a call needs a \"target\"");
   Entity* target = ReadRef(a, j["target"], TypeOf<Entity>(), std::string(f) + ".target");
   if (!target) a.Fail(f, "the call's target is empty");
@@ -62,11 +66,10 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
         break;
       case ValueKind::Int:
         if (!v.is_number_integer()) a.Fail(af, "expected a whole number");
-        call.args.emplace_back(v.get<int>());
+        call.args.emplace_back(WholeNumber<int>(a, v, af));
         break;
       case ValueKind::Float:
-        if (!v.is_number()) a.Fail(af, "expected a number");
-        call.args.emplace_back(v.get<float>());
+        call.args.emplace_back(RealNumber<float>(a, v, af));
         break;
       case ValueKind::String:
         if (!v.is_string()) a.Fail(af, "expected a text");

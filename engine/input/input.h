@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -33,8 +34,11 @@ enum class ScreenOrientation {
   LandscapeRight = 4,
   AutoRotation = 5
 };
+ENGINE_ENUM_VALUES(ScreenOrientation, Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight,
+                   AutoRotation)
 
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+ENGINE_ENUM_VALUES(CursorLockMode, None, Locked, Confined)
 
 // Screen size in pixels, dots per inch, orientation and what automatic rotation may choose.
 class Screen {

@@ -164,10 +164,16 @@ bool SceneLoad::Advance(World& world) {
       return false;
     }
     case Stage::Parse: {
-      json_ = Json::parse(text_, nullptr, false);
+      try {
+        json_ = ParseJson(text_, file_);
+      } catch (const ContentError& e) {
+        text_.clear();
+        Fail(e.what());
+        return true;
+      }
       text_.clear();
-      if (json_.is_discarded() || !json_.is_object()) {
-        Fail(file_ + ": malformed JSON");
+      if (!json_.is_object()) {
+        Fail(file_ + ": a scene file must be a JSON object");
         return true;
       }
       stage_ = Stage::Held;

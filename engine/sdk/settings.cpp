@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,10 @@ class Reader {
     const json* node = Find(field);
     if (!node) Fail(field, "is missing (" + std::string(form) + ")");
     if (!node->is_number_integer()) Fail(field, "must be " + std::string(form));
+    // Read wide first: a number beyond int would otherwise wrap into a valid-looking value.
+    if (node->is_number_unsigned() ? node->get<uint64_t>() > uint64_t(INT_MAX)
+                                   : node->get<int64_t>() < INT_MIN || node->get<int64_t>() > INT_MAX)
+      Fail(field, "must be " + std::string(form));
     return node->get<int>();
   }
 

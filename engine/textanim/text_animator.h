@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/data/archive.h"
 #include "engine/events/delegate.h"
 #include "engine/scene/object.h"
@@ -31,6 +32,7 @@ struct TextAnimSequence {
   float Progress(int index, int count, float elapsed) const;
   void Reflect(Archive& a);
 };
+ENGINE_ENUM_VALUES(TextAnimSequence::Property, Offset, Alpha, Scale)
 
 struct TextAnimSlot {
   std::string name;

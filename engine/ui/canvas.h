@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -45,6 +46,7 @@ class Canvas final : public Behaviour {
   void DriveRoot(RectTransform& rt) const;
   uint64_t sequence_ = 0;
 };
+ENGINE_ENUM_VALUES(Canvas::RenderMode, ScreenSpaceOverlay)
 
 // Scales a root canvas so a layout made for `referenceResolution` fits the screen.
 class CanvasScaler final : public Behaviour {
@@ -65,6 +67,8 @@ class CanvasScaler final : public Behaviour {
 
   void Reflect(Archive& a) override;
 };
+ENGINE_ENUM_VALUES(CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
+ENGINE_ENUM_VALUES(CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 // Opacity, interactivity and pointer blocking for an object and everything under it.
 class CanvasGroup final : public Behaviour {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/scene/object.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
@@ -61,6 +62,8 @@ class UiImage : public Graphic {
   void Populate(UiQuadSink& sink, float alpha) override;
   void Reflect(Archive& a) override;
 };
+ENGINE_ENUM_VALUES(UiImage::FillMethod, Horizontal, Vertical)
+ENGINE_ENUM_VALUES(UiImage::ImageType, Simple, Sliced, Filled)
 
 // A texture shown as it is, through a rectangle of its coordinates (video, render targets).
 class RawImage : public Graphic {

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/data/archive.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rect_transform.h"
@@ -114,6 +115,9 @@ class GridLayoutGroup final : public LayoutGroup {
   // Columns and rows for `count` cells in the current rectangle.
   glm::ivec2 CellCounts(int count) const;
 };
+ENGINE_ENUM_VALUES(GridLayoutGroup::Axis, Horizontal, Vertical)
+ENGINE_ENUM_VALUES(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRowCount)
+ENGINE_ENUM_VALUES(GridLayoutGroup::Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
 
 // Sets its rectangle's size to the preferred size of its content (a layout group or a label).
 class ContentSizeFitter final : public Behaviour {
@@ -126,6 +130,7 @@ class ContentSizeFitter final : public Behaviour {
   void Fit();
   void Reflect(Archive& a) override;
 };
+ENGINE_ENUM_VALUES(ContentSizeFitter::FitMode, Unconstrained, PreferredSize)
 
 // What an object would like to measure: a layout element's setting, its layout group's size, a
 // label's text, a simple image's sprite, else its current size.

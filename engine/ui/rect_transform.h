@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ enum class TextAnchor {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+ENGINE_ENUM_VALUES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                   LowerCenter, LowerRight)
 // 0, 0.5 or 1 from the left, and from the top.
 inline float AnchorColumn(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
 inline float AnchorRow(TextAnchor a) { return float(int(a) / 3) * 0.5f; }

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/events/bound.h"
 #include "engine/events/delegate.h"
 #include "engine/ui/events.h"
@@ -71,6 +72,7 @@ class Selectable : public Behaviour,
   bool pointerInside_ = false;
   bool pointerDown_ = false;
 };
+ENGINE_ENUM_VALUES(Selectable::Transition, None, ColorTint)
 
 class Button : public Selectable, public IPointerClickHandler {
   ENGINE_TYPE(Button, Selectable)
@@ -149,6 +151,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   bool whole_ = false;
   float value_ = 0.0f;
 };
+ENGINE_ENUM_VALUES(Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 // Reads and writes UI events as the designer's list of calls.
 template <class... A>

@@ -38,6 +38,7 @@ Entity* AssetAt(Archive& a, const Json& j, std::string_view f, bool& isPath) {
   if (j.is_string()) {
     path = j.get<std::string>();
   } else if (j.is_object() && j.contains("asset")) {
+    if (a.strict() && j.size() != 1) a.Fail(f, "a picture is named by {\"asset\": path} alone");
     if (!j["asset"].is_string()) a.Fail(f, "\"asset\" must be a content path");
     path = j["asset"].get<std::string>();
   } else {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/data/asset.h"
 #include "engine/render/handles.h"
 #include "engine/render/image.h"
@@ -56,6 +57,7 @@ class Texture2D final : public Asset {
   uint64_t id_;
   std::unique_ptr<Sprite> whole_;
 };
+ENGINE_ENUM_VALUES(Texture2D::FilterMode, Point, Bilinear)
 
 // A part of a texture with a pivot and a nine-slice border, as images show it.
 class Sprite final : public Asset {

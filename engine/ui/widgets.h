@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/ui/events.h"
 #include "engine/ui/selectable.h"
 
@@ -54,6 +55,7 @@ class ScrollRect : public Behaviour,
   glm::vec2 pointerStart_{0.0f};
   glm::vec2 contentStart_{0.0f};
 };
+ENGINE_ENUM_VALUES(ScrollRect::MovementType, Unrestricted, Clamped)
 
 // Text the player types: focused by a press, typed into from the frame's text, ended by Return,
 // Escape (which restores the text it had) or a press elsewhere.
@@ -95,6 +97,7 @@ class InputField : public Selectable {
   std::string original_;
   bool focused_ = false;
 };
+ENGINE_ENUM_VALUES(InputField::LineType, SingleLine, MultiLineSubmit, MultiLineNewline)
 
 // An on-screen stick: two axes in [-1, 1] from where the finger is in the rectangle.
 class Joystick : public Behaviour,
@@ -126,5 +129,6 @@ class Joystick : public Behaviour,
   void Follow(glm::vec2 screen);
   glm::vec2 input_{0.0f};
 };
+ENGINE_ENUM_VALUES(Joystick::AxisOptions, Both, Horizontal, Vertical)
 
 }  // namespace engine

@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/enum_values.h"
+
 enum class ConditionType { And = 0, Or = 1 };
+ENGINE_ENUM_VALUES(ConditionType, And, Or)
 
 enum class DataValueType { Int = 0, Float = 1, Bool = 2, String = 3 };
+ENGINE_ENUM_VALUES(DataValueType, Int, Float, Bool, String)
 
 enum class RelationalType { Equal = 0, Greater = 1, GreaterEqual = 2, Less = 3, LessEqual = 4, NotEqual = 5 };
+ENGINE_ENUM_VALUES(RelationalType, Equal, Greater, GreaterEqual, Less, LessEqual, NotEqual)
 
 // The one chain rule of every condition kind: left to right from false; a failing And answers false and a
 // holding Or answers true at once (later links are not evaluated); otherwise the last And/Or link decides.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_values.h"
 #include "engine/data/asset.h"
 #include "engine/events/bound.h"
 #include "framework/condition/ConditionConfig.h"
@@ -31,6 +32,7 @@ class EventConfig : public engine::Asset {
 };
 
 enum class SetDataActionType { Cover = 0, Add = 1, Less = 2 };
+ENGINE_ENUM_VALUES(SetDataActionType, Cover, Add, Less)
 
 // Overwrites, adds to or takes from one story variable.
 struct SetDataEvent {

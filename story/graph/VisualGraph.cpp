@@ -98,9 +98,9 @@ int VisualGraphNode::NodeId() const { return StableId(internal_guid); }
 void VisualGraphNode::Reflect(engine::Archive& a) {
   if (!a.reading()) {
     a("Ports", Ports);
-  } else if (auto it = a.input()->find("Ports"); it != a.input()->end()) {
+  } else if (const engine::Json* member = a.Member("Ports")) {
     // A port without "type" is of the node kind's default port class.
-    const engine::Json& list = *it;
+    const engine::Json& list = *member;
     if (!list.is_array()) a.Fail("Ports", "expected a list");
     NodeAttributes attributes = Attributes();
     const engine::TypeInfo* fallback = attributes.defaultPortType && attributes.defaultPortType->type
@@ -126,6 +126,7 @@ void VisualGraphNode::Reflect(engine::Archive& a) {
       std::unique_ptr<engine::Entity> made = type->create();
       engine::Archive nested = a.Nested(pj, field);
       made->Reflect(nested);
+      nested.RejectUnknown({"type"}, type->name);
       ports.emplace_back(static_cast<VisualGraphPort*>(made.release()));
     }
     Ports = std::move(ports);
@@ -272,7 +273,39 @@ void VisualGraph::Reflect(engine::Archive& a) {
     for (auto& n : Nodes)
       if (n) n->graph = this;
     StartingNode = start.empty() ? nullptr : FindNodeByGuid(start);
-    if (!start.empty() && !StartingNode)
+    if (!start.empty() && !StartingNode) {
+      if (a.strict()) a.Fail("StartingNode", start + " names no node of the graph");
       engine::LogWarning(a.where() + ": StartingNode " + start + " names no node of the graph");
+    }
+    if (a.strict()) RejectDanglingConnections(a);
+  }
+}
+
+void VisualGraph::RejectDanglingConnections(const engine::Archive& a) const {
+  // Authored connections must land: one that names a missing node or port would drop an option or a step
+  // without a word during play.
+  std::unordered_map<std::string_view, VisualGraphNode*> byGuid;
+  for (auto& n : Nodes)
+    if (n) byGuid.emplace(n->internal_guid, n.get());
+  for (size_t i = 0; i < Nodes.size(); ++i) {
+    const VisualGraphNode* n = Nodes[i].get();
+    if (!n) continue;
+    for (size_t k = 0; k < n->Ports.size(); ++k) {
+      const VisualGraphPort* p = n->Ports[k].get();
+      if (!p) continue;
+      for (size_t c = 0; c < p->Connections.size(); ++c) {
+        const VisualGraphPortConnection& link = p->Connections[c];
+        std::string field = "Nodes[" + std::to_string(i) + "].Ports[" + std::to_string(k) + "].Connections[" +
+                            std::to_string(c) + "]";
+        std::string from = "the connection from port '" + p->Name + "' of " + n->Type().name + " " + n->internal_guid;
+        if (link.node_guid.empty()) a.Fail(field, from + " names no node (node_guid is empty)");
+        auto found = byGuid.find(link.node_guid);
+        if (found == byGuid.end())
+          a.Fail(field, from + " names node " + link.node_guid + ", which the graph does not hold");
+        if (!found->second->FindPortByGuid(link.port_guid))
+          a.Fail(field, from + " names port " + link.port_guid + ", which " + found->second->Type().name + " " +
+                            link.node_guid + " does not have");
+      }
+    }
   }
 }

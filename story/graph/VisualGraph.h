@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/enum_values.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "story/graph/Blackboard.h"
@@ -20,6 +21,7 @@ class VisualGraphNode;
 class VisualGraphPort;
 
 enum class PortDirection { Input = 0, Output = 1 };
+ENGINE_ENUM_VALUES(PortDirection, Input, Output)
 enum class PortAggregate { None = 0, Single = 1, Multiple = 2 };
 enum class Capacity { Single = 0, Multi = 1 };
 enum class Orientation { Horizontal = 0, Vertical = 1 };
@@ -197,6 +199,8 @@ class VisualGraph : public engine::Asset {
   void Reflect(engine::Archive& a) override;
 
  protected:
+  // Fails, naming the graph file and the connection, on an authored connection to a node or port that does not exist.
+  void RejectDanglingConnections(const engine::Archive& a) const;
   // The engine copy of this graph with every node given its source's guid and the copy as its graph,
   // the start node found again by guid; not yet linked.
   std::unique_ptr<VisualGraph> CopyGraph() const;

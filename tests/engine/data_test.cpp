@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/data/check.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
 #include "engine/events/bound.h"
@@ -57,6 +58,7 @@ class Holder : public Behaviour {
   BoundEvent onUse;
   BoundPredicate check;
   std::string awakeSaw;
+  static inline int awakened = 0;
   void Reflect(Archive& a) override {
     a("count", count);
     a("text", text);
@@ -68,7 +70,10 @@ class Holder : public Behaviour {
     a("onUse", onUse);
     a("check", check);
   }
-  void Awake() override { awakeSaw = "count=" + std::to_string(count) + " name=" + object().name; }
+  void Awake() override {
+    ++awakened;
+    awakeSaw = "count=" + std::to_string(count) + " name=" + object().name;
+  }
   void Add(int n) { count += n; }
   void Say(std::string s) { text += s; }
 };
@@ -153,7 +158,28 @@ TEST_F(DataTest, BadContentNamesFileObjectAndField) {
       {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","check":{"target":{"object":1},"method":"Add","args":[1]}}]}]})", "'Add' does not answer true or false"},
       {R"({"objects":[{"name":"A","components":[{"type":"Holder","points":[{"label":3}]}]}]})", "points[0], field 'label': expected a text"},
       {R"({"objects": [1, 2)", "malformed JSON"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","cont":3}]}]})",
+       "object 'A', component Holder, field 'cont': not a member of Holder (did you mean 'count'?)"},
+      {R"({"objects":[{"name":"A","positon":[1,2,3]}]})",
+       "object 'A', field 'positon': not a member of an object (did you mean 'position'?)"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","points":[{"lable":"p"}]}]}]})",
+       "points[0], field 'lable': unknown member (did you mean 'label'?)"},
+      {R"({"objects":[{"id":2,"name":"A","components":[{"type":"Holder","peer":{"object":2,"componnt":"Holder"}}]}]})",
+       "field 'peer': a reference has no member 'componnt'"},
+      {R"({"objects":[{"id":2,"name":"A","components":[{"type":"Holder","peer":{"object":2,"component":"Holder","index":"1"}}]}]})",
+       "field 'peer.index': expected a whole number"},
+      {R"({"objects":[{"id":2,"name":"A","components":[{"type":"Holder","peer":{"object":2,"component":"Holder","index":-1}}]}]})",
+       "field 'peer.index': a component index counts from 0"},
+      {R"({"objects":[{"id":3000000000,"name":"A"}]})", "field 'id': 3000000000 is out of range"},
+      {R"({"objects":[],"x":1})", "a scene file has no member 'x'"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Add","arg":[1]}]}]}]})",
+       "field 'onUse[0]': a call has no member 'arg'"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","offset":[0,1e39,0]}]}]})",
+       "field 'offset[1]': 1e+39 is out of range for this field"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","lamp":"lamps/typo"}]}]})",
+       "field 'lamp': lamps/typo.json, field 'powr': not a member of Lamp (did you mean 'power'?)"},
   };
+  Write("lamps/typo.json", R"({"type":"Lamp","powr":7})");
   for (const Case& c : cases) {
     Write("scenes/Bad.json", c.json);
     std::string error = LoadError("Bad");
@@ -164,6 +190,159 @@ TEST_F(DataTest, BadContentNamesFileObjectAndField) {
   EXPECT_EQ(world.FindScene("Bad"), nullptr);
   EXPECT_NE(LoadError("Missing").find("no such scene"), std::string::npos);
   EXPECT_NE(LoadError("../etc").find("not a scene name"), std::string::npos);
+}
+
+TEST_F(DataTest, ANameFarFromEveryFieldIsRefusedWithoutAGuess) {
+  Write("scenes/Bad.json", R"({"objects":[{"name":"A","components":[{"type":"Holder","zebra":1}]}]})");
+  std::string error = LoadError("Bad");
+  EXPECT_NE(error.find("field 'zebra': not a member of Holder"), std::string::npos) << error;
+  EXPECT_EQ(error.find("did you mean"), std::string::npos) << error;
+}
+
+TEST_F(DataTest, BoundCallArgumentsAreRangeChecked) {
+  Write("scenes/Bad.json", R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder",
+    "onUse":[{"target":{"object":1},"method":"Add","args":[4294967296]}]}]}]})");
+  std::string error = LoadError("Bad");
+  EXPECT_NE(error.find("field 'onUse[0].args[0]': 4294967296 is out of range"), std::string::npos) << error;
+}
+
+TEST_F(DataTest, AContentCheckReadsEveryFileRunsNoHookAndCollectsEveryError) {
+  Write("scenes/Good.json", R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","count":2,"lamp":"lamps/desk"}]}]})");
+  Write("scenes/Typo.json", R"({"objects":[{"name":"B","components":[{"type":"Holder","cout":2}]}]})");
+  Write("lamps/desk.json", R"({"type":"Lamp","power":7})");
+  Write("lamps/broken.json", R"({"type":"Lamp","power":1.5})");
+  Write("lamps/t.json", R"({"type":"Template","object":{"name":"Box","components":[{"type":"Holder","other":{"object":4}}]}})");
+  Holder::awakened = 0;
+  std::vector<std::string> errors = CheckContent(std::make_shared<FolderSource>(dir));
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  ASSERT_EQ(errors.size(), 3u) << all;
+  EXPECT_NE(all.find("scenes/Typo.json: object 'B', component Holder, field 'cout'"), std::string::npos) << all;
+  EXPECT_NE(all.find("lamps/broken.json, field 'power': expected a whole number, not 1.5"), std::string::npos) << all;
+  EXPECT_NE(all.find("lamps/t.json: object 'Box', component Holder, field 'other': no object with id 4"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(Holder::awakened, 0);  // read, never started
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_FALSE(Assets::Get().IsLoaded("lamps/desk"));  // the check's own world kept its loads
+}
+
+TEST(ParseJson, MalformedTextNamesLineAndColumnInCharacters) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\"a\": oops}", "f.json: malformed JSON at line 1, column 7: "},
+      {"{\n  \"名字\": \"雨夜\", x\n}", "f.json: malformed JSON at line 2, column 15: "},
+      {"{\"a\": [1, 2", "f.json: malformed JSON at line 1, column 12: "},
+      {"", "f.json: malformed JSON at line 1, column 1: "},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseJson(c.text, "f.json");
+      ADD_FAILURE() << "parsed: " << c.text;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ParseJson, NestingIsBoundedBeforeTheTreeIsBuilt) {
+  auto nested = [](int depth, char open, char close) {
+    return std::string(size_t(depth), open) + std::string(size_t(depth), close);
+  };
+  EXPECT_NO_THROW(ParseJson(nested(kMaxJsonDepth, '[', ']'), "f.json"));
+  // Brackets inside texts are not nesting.
+  EXPECT_NO_THROW(ParseJson("[\"" + std::string(1000, '[') + "\\\"\"]", "f.json"));
+  for (const std::string& text : {nested(kMaxJsonDepth + 1, '[', ']'), nested(100000, '[', ']'),
+                                  std::string(50000, '[')}) {
+    try {
+      ParseJson(text, "deep.json");
+      ADD_FAILURE() << "parsed " << text.size() << " bytes";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("deep.json: nesting deeper than 256 levels at line 1, column 257"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+enum class Facing { North = 0, East = 1, West = 3 };
+ENGINE_ENUM_VALUES(Facing, North, East, West)
+
+struct Ranges {
+  int i = 0;
+  unsigned u = 0;
+  uint8_t b = 0;
+  int64_t l = 0;
+  uint64_t ul = 0;
+  float f = 0;
+  double d = 0;
+  Facing facing = Facing::North;
+  void Reflect(Archive& a) {
+    a("i", i);
+    a("u", u);
+    a("b", b);
+    a("l", l);
+    a("ul", ul);
+    a("f", f);
+    a("d", d);
+    a("facing", facing);
+  }
+};
+
+TEST(NumberRanges, EachFieldTakesOnlyWhatItsTypeHolds) {
+  struct Case {
+    const char* json;
+    const char* error;  // nullptr: reads
+  };
+  const Case cases[] = {
+      {R"({"i":2147483647,"u":4294967295,"b":255})", nullptr},
+      {R"({"i":-2147483648,"l":-9223372036854775808,"ul":18446744073709551615})", nullptr},
+      {R"({"i":4.0,"b":0.0,"f":3.4e38,"d":1e300})", nullptr},
+      {R"({"i":3000000000})", "field 'i': 3000000000 is out of range for this field (-2147483648 to 2147483647)"},
+      {R"({"i":-2147483649})", "field 'i': -2147483649 is out of range"},
+      {R"({"i":1e300})", "field 'i': 1e+300 is out of range"},
+      {R"({"i":2.5})", "field 'i': expected a whole number, not 2.5"},
+      {R"({"i":"7"})", "field 'i': expected a whole number"},
+      {R"({"u":-1})", "field 'u': -1 is out of range for this field (0 to 4294967295)"},
+      {R"({"b":256})", "field 'b': 256 is out of range for this field (0 to 255)"},
+      {R"({"l":9.3e18})", "field 'l': 9.3e+18 is out of range"},
+      {R"({"l":18446744073709551615})", "field 'l': 18446744073709551615 is out of range"},
+      {R"({"ul":-1.0})", "field 'ul': -1.0 is out of range"},
+      {R"({"f":1e39})", "field 'f': 1e+39 is out of range for this field"},
+      {R"({"d":1e400})", "r.json: malformed JSON: number overflow parsing '1e400'"},
+      {R"({"facing":3})", nullptr},
+      {R"({"facing":2})", "field 'facing': 2 is not a value of this enumeration (0, 1, 3)"},
+      {R"({"facing":7})", "field 'facing': 7 is not a value"},
+      {R"({"facing":4294967296})", "field 'facing': 4294967296 is not a value"},
+      {R"({"facing":"West"})", "field 'facing': expected the number of an enumeration value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      (void)FromJsonText<Ranges>(c.json, "r.json", true);
+      EXPECT_EQ(c.error, nullptr) << "read without an error";
+    } catch (const ContentError& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      std::string wanted = std::string(c.error).starts_with("r.json") ? c.error : std::string("r.json, ") + c.error;
+      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos) << e.what();
+    }
+  }
+  Ranges top = FromJsonText<Ranges>(R"({"i":-2147483648,"ul":18446744073709551615,"i":4.0,"facing":3})");
+  EXPECT_EQ(top.i, 4);
+  EXPECT_EQ(top.ul, UINT64_MAX);
+  EXPECT_EQ(top.facing, Facing::West);
+}
+
+TEST(RecordText, SavedRecordsPassOverUndeclaredMembersAndContentRefusesThem) {
+  // Saves stay readable when a later build wrote a member this one does not know.
+  Point p = FromJsonText<Point>(R"({"label":"x","extra":1})");
+  EXPECT_EQ(p.label, "x");
+  EXPECT_THROW(FromJsonText<Point>(R"({"label":"x","extra":1})", "p.json", true), ContentError);
+  // Ranges hold for saves too.
+  EXPECT_THROW(FromJsonText<Point>(R"({"marks":[3000000000]})"), ContentError);
 }
 
 TEST_F(DataTest, TemplatesAndCopiesGetCloneNamesAndInnerReferences) {

@@ -85,8 +85,6 @@ TEST_F(ConditionChainTest, TheLastLinkDecidesUnlessAnAndFailsOrAnOrHolds) {
       {"one Or holds", Link(1, 1, false) + "," + Link(1, 2, true) + "," + Link(1, 3, false), true, {1, 2}},
       {"value false holds on a false answer", Link(0, 1, false, false), true, {1}},
       {"value false fails on a true answer", Link(0, 1, true, false), false, {1}},
-      {"another type value is passed over", Link(0, 1, true) + "," + Link(7, 2, false), true, {1}},
-      {"only unknown types", Link(3, 1, true), false, {}},
   };
   int i = 0;
   for (const Row& r : rows) {
@@ -99,6 +97,15 @@ TEST_F(ConditionChainTest, TheLastLinkDecidesUnlessAnAndFailsOrAnOrHolds) {
     // Chains hold no state: asking again gives the same.
     EXPECT_EQ(chain->Result(), r.expected);
   }
+}
+
+// A join type or relation outside its enumeration is refused when the asset loads, so play never meets one.
+TEST_F(ConditionChainTest, AnUnknownJoinTypeIsALoadErrorNamingTheLink) {
+  engine::LogCapture logs;
+  EXPECT_EQ(Chain("c/seven", Link(0, 1, true) + "," + Link(7, 2, false)), nullptr);
+  EXPECT_TRUE(logs.Contains("c/seven.json.conditions[1], field 'type': 7 is not a value of this enumeration (0, 1)"));
+  EXPECT_EQ(Chain("c/three", Link(3, 1, true)), nullptr);
+  EXPECT_TRUE(logs.Contains("c/three.json.conditions[0], field 'type': 3 is not a value"));
 }
 
 TEST_F(ConditionChainTest, ALinkMustBindAPredicateThatAnswersTrueOrFalse) {
@@ -160,7 +167,6 @@ TEST_F(SavedKeyConditionTest, SavedKeysCompareTheStoredValueOnTheLeft) {
       {"text ordinally", R"({"keyName":"s","dataValueType":3,"relationalType":3,"stringValue":"c"})", true},
       {"absent text is empty text", R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", true},
       {"blank key", R"({"keyName":"  ","relationalType":4,"intValue":0})", false},
-      {"unknown relation", R"({"keyName":"i","relationalType":6,"intValue":3})", false},
   };
   int i = 0;
   for (const Row& r : rows) {
@@ -169,6 +175,9 @@ TEST_F(SavedKeyConditionTest, SavedKeysCompareTheStoredValueOnTheLeft) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Result(), r.expected);
   }
+  engine::LogCapture logs;
+  EXPECT_EQ(Saved("s/relation", R"({"keyName":"i","relationalType":6,"intValue":3})"), nullptr);
+  EXPECT_TRUE(logs.Contains("s/relation.json.savedataConditions[0], field 'relationalType': 6 is not a value"));
   // The inherited links are not read, and the chain rule joins the saved-key links.
   SaveDataConditionConfig* mixed = Saved("s/mixed", R"({"conditionType":1,"keyName":"i","relationalType":0,"intValue":9},
       {"conditionType":0,"keyName":"i","relationalType":0,"intValue":3}]

@@ -156,8 +156,10 @@ TEST_F(TypingTest, ASpeedUpEndsTheTypingAtItsNextStep) {
 
 TEST_F(TypingTest, ALabelWithoutTextAnimationSlotsStillFinishes) {
   Settings().enableAutoPlayStory = false;
-  std::string json = kTextView;
-  json.replace(json.find(R"("slots":[)"), std::string(R"("slots":[)").size(), R"("unused":[)");
+  engine::Json tree = engine::Json::parse(kTextView);
+  for (engine::Json& c : tree["object"]["children"][1]["components"])
+    if (c["type"] == "TextAnimator") c.erase("slots");
+  std::string json = tree.dump();
   CodeGraph g;
   g.Begin(g.Story("没有动画的字。"));
   MakeView(json.c_str());

@@ -121,8 +121,7 @@ TEST(ContentCheck, TheShippedContentAndItsPacksPass) {
     GameRun r = RunGame("--check --data " + folder);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Count(r.out, "\n"), 1u) << "one line of summary, nothing else:\n" << r.out;
-    EXPECT_TRUE(InOrder(r.out, {"content check: " + folder + ": 3 scenes, ", " templates, ", " assets, ",
-                                " media files, no errors"}));
+    EXPECT_TRUE(InOrder(r.out, {"content check: " + folder + ": ", " files, no errors"}));
   }
 }
 

@@ -126,8 +126,6 @@ TEST_F(StoryDataTest, CoverAddAndLessByKind) {
       {"append to a missing text", R"("actionType":1,"valueType":3,"stringValue":"乙")", nullptr, "乙", "String"},
       {"remove every occurrence", R"("actionType":2,"valueType":3,"stringValue":"ab")", "s:abcabab", "c", "String"},
       {"remove nothing for empty", R"("actionType":2,"valueType":3,"stringValue":"")", "s:abc", "abc", "String"},
-      {"unknown action", R"("actionType":9,"valueType":0,"intValue":1)", "i:4", "4", "Int32"},
-      {"unknown kind", R"("actionType":0,"valueType":9,"intValue":1)", "i:4", "4", "Int32"},
   };
   int i = 0;
   for (const EventRow& r : rows) {
@@ -216,8 +214,6 @@ TEST_F(StoryDataTest, DataConditionsCompareTheStoredValueOnTheLeft) {
       {"a missing text equals no text", R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", false},
       {"a missing text differs from empty", R"({"keyName":"none","dataValueType":3,"relationalType":5,"stringValue":""})", true},
       {"blank key", R"({"keyName":" ","relationalType":3,"intValue":3})", false},
-      {"unknown relation", R"({"keyName":"i","relationalType":8,"intValue":3})", false},
-      {"unknown kind", R"({"keyName":"i","dataValueType":8,"relationalType":0,"intValue":3})", false},
   };
   int i = 0;
   for (const ConditionRow& r : rows) {
@@ -226,6 +222,33 @@ TEST_F(StoryDataTest, DataConditionsCompareTheStoredValueOnTheLeft) {
                                         std::string(R"({"type":"DataConditionConfig","dataConditions":[)") + r.links + "]}");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Result(), r.expected);
+  }
+}
+
+// An action, kind or relation outside its enumeration never reaches play: the asset does not load.
+TEST_F(StoryDataTest, UnknownActionsKindsAndRelationsAreLoadErrorsNamingTheField) {
+  struct Row {
+    const char* path;
+    const char* json;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"ev/action", R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v","actionType":9}]})",
+       "ev/action.json.setDataEvents[0], field 'actionType': 9 is not a value of this enumeration (0, 1, 2)"},
+      {"ev/kind", R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v","valueType":9}]})",
+       "ev/kind.json.setDataEvents[0], field 'valueType': 9 is not a value"},
+      {"dc/relation", R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"i","relationalType":8}]})",
+       "dc/relation.json.dataConditions[0], field 'relationalType': 8 is not a value of this enumeration "
+       "(0, 1, 2, 3, 4, 5)"},
+      {"dc/kind", R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"i","dataValueType":-1}]})",
+       "dc/kind.json.dataConditions[0], field 'dataValueType': -1 is not a value"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    engine::LogCapture logs;
+    Put(r.path, r.json);
+    EXPECT_EQ(engine::Assets::Get().Load(r.path), nullptr);
+    EXPECT_TRUE(logs.Contains(r.expected)) << (logs.lines().empty() ? "" : logs.lines().back().text);
   }
 }
 

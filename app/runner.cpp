@@ -77,7 +77,7 @@ int RunGame(const Options& options) {
   SaveComponent::SetSaveFolder(save);
   // The store SDK keeps its signed-in session and profile with the player's saves, as an installed SDK
   // keeps them in the application's data, so a player who signed in is not asked again.
-  engine::StoreStandIn::Install(SaveComponent::SaveFolder());
+  engine::StoreStandIn& store = engine::StoreStandIn::Install(SaveComponent::SaveFolder());
 
   RegisterGameTypes();
   engine::AudioSystem::Install(headless ? nullptr : engine::OpenSdlAudioDevice());
@@ -334,6 +334,9 @@ int RunGame(const Options& options) {
       world.Step(std::chrono::duration<double>(now - last).count());
       last = now;
     } else {
+      // The store's tasks run on its own thread: headless, each frame waits for them, so a run answers the
+      // same on a busy machine as on an idle one.
+      store.Settle();
       world.Step();
     }
     showConsole();

@@ -46,13 +46,15 @@ void GuidUIForm::OnOpen() {
   const char* key = Constant::SaveDataConstant::LaunchGameCountKey;
   SaveComponent* save = GameEntry::Save();
   if (save && save->HasKey(key)) index = save->Load<int>(key);
+  countKept_ = false;
   if (save) {
     try {
-      save->Save<int>(key, index + 1);
+      countKept_ = save->Save<int>(key, index + 1);
     } catch (const std::exception& e) {
       engine::LogError(std::string("guide: the launch count cannot be stored: ") + e.what());
     }
   }
+  if (!countKept_) engine::LogError("guide: the launch count was not kept; the guide goes on to the game");
   if (index < 0 || index >= int(contents.size())) return;
   if (showing_.running()) StopRoutine(showing_);
   showing_ = StartRoutine(ShowPage(index));
@@ -60,7 +62,8 @@ void GuidUIForm::OnOpen() {
 
 engine::Routine GuidUIForm::ShowPage(int page) {
   const GuidDisplayContent content = contents[size_t(page)];
-  const bool last = page >= int(contents.size()) - 1;
+  // Quitting after a page whose count was not kept would show the same page at every launch, for ever.
+  const bool last = page >= int(contents.size()) - 1 || !countKept_;
   for (const std::string& line : content.dialogue) {
     if (engine::Text* label = displayText.get()) label->SetText(line);
     engine::Report("guide", line);

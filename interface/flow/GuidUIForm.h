@@ -36,4 +36,5 @@ class GuidUIForm : public UIFormBase {
  private:
   engine::Routine ShowPage(int page);
   engine::RoutineHandle showing_;
+  bool countKept_ = true;  // whether this launch's count reached the store
 };

@@ -15,8 +15,8 @@ struct GameRun {
   std::string out;
 };
 
-inline GameRun RunGame(const std::string& args) {
-  std::string cmd = test_paths::Binary() + " " + args + " 2>&1";
+// What a shell command prints (as the command's own redirections leave it) and its exit code.
+inline GameRun Capture(const std::string& cmd) {
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -27,6 +27,8 @@ inline GameRun RunGame(const std::string& args) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+inline GameRun RunGame(const std::string& args) { return Capture(test_paths::Binary() + " " + args + " 2>&1"); }
 
 // Each line found after the one before it.
 inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> lines) {

@@ -15,19 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a shell command prints (as the command's own redirections leave it) and its exit code.
-GameRun Capture(const std::string& cmd) {
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 class RunnerPlay : public PlayFolder {
  protected:
   // Like Launch, but a run that does not end by itself is stopped after two minutes (exit 124) instead

@@ -181,6 +181,24 @@ TEST_F(SlotPlay, WhenTheStoreKeepsNothingThePlayerIsToldOnceAndNoSaveIsAnnounced
   EXPECT_TRUE(Slots().empty());
 }
 
+// A first launch in a folder that keeps nothing: the guide cannot count its page, so instead of quitting
+// after it (and showing the same page at every launch) it goes on into the game, where the player is told.
+TEST_F(SlotPlay, AFolderThatKeepsNothingDoesNotHoldTheGuideOnItsFirstPage) {
+  fs::remove_all(save());
+  fs::create_directories(save());
+  fs::permissions(save(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (::geteuid() == 0) std::system(("chattr +i '" + save().string() + "' 2>/dev/null").c_str());
+  if (std::ofstream(save() / "probe")) GTEST_SKIP() << "the save folder cannot be made read-only here";
+  GameRun r = Launch("--frames 3000", "wait 900\ntap StartGameButton\nwait 400\nquit\n");
+  if (::geteuid() == 0) std::system(("chattr -i '" + save().string() + "' 2>/dev/null").c_str());
+  fs::permissions(save(), fs::perms::owner_all);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string told = std::string("message: ") + ProgressManager::kSaveFailedMessage;
+  EXPECT_TRUE(InOrder(r.out, {"guide: 你好。", "procedure: InitializationProcedure", "form: MainMenu opened",
+                              "procedure: GameLogicProcedure", told}));
+  EXPECT_EQ(Count(r.out, told), 1u) << r.out;
+}
+
 TEST_F(SlotPlay, APlayerWhoSignedInOnAPhoneIsNotAskedAgainAtTheNextLaunch) {
   GameRun first = Launch("--platform 11 --frames 1500", "wait 400\ntap GuestLoginButton\nwait 600\n");
   ASSERT_EQ(first.code, 0) << first.out;

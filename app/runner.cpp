@@ -18,6 +18,7 @@
 #include "engine/audio/system.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/scene_pass.h"
 #include "engine/render/system.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -221,6 +222,9 @@ int RunGame(const Options& options) {
   // The frame is shown by the step below, after the GUI is drawn over the finished frame.
   engine::RenderSystem render(*renderer, nullptr);
   world.AddSystem(&render);
+  // The 3D scene first, the interface over it.
+  engine::ScenePass scene(*renderer);
+  render.AddDrawer([&](engine::Renderer&) { scene.Draw(); });
   engine::UiRenderer ui(*renderer);
   render.AddDrawer([&](engine::Renderer&) {
     engine::UiDrawList list;

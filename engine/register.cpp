@@ -3,6 +3,8 @@
 #include "engine/animation/register.h"
 #include "engine/data/asset.h"
 #include "engine/physics/register.h"
+#include "engine/render/mesh_asset.h"
+#include "engine/render/scene_components.h"
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
 #include "engine/ui/register.h"
@@ -23,7 +25,9 @@ void RegisterEngineTypes() {
   RegisterVideoTypes();
   RegisterAnimationTypes();
   RegisterPhysicsTypes();
+  RegisterSceneTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
+  AddMeshLoaders(Assets::Get());
 }
 
 }  // namespace engine

@@ -4,13 +4,15 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/enum_values.h"
 #include "engine/render/handles.h"
 #include "engine/render/ray.h"
 
 namespace engine {
 
 // What a camera clears in its viewport before drawing.
-enum class CameraClear { Color, Depth, Nothing };
+enum class CameraClear { Color = 0, Depth = 1, Nothing = 2 };
+ENGINE_ENUM_VALUES(CameraClear, Color, Depth, Nothing)
 
 // Left-handed like the scene: x right, y up, z forward. Viewport coordinates run from (0, 0) at the
 // bottom-left of the camera's rectangle to (1, 1) at its top-right; screen points are pixels of the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -26,8 +27,11 @@ uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
-  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   vColor = aColor;
@@ -38,11 +42,19 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#ifdef LIT
+uniform int uLocalCount;
+uniform vec3 uLocalPos[MAX_LOCAL];
+uniform vec3 uLocalDir[MAX_LOCAL];
+uniform vec3 uLocalColor[MAX_LOCAL];
+uniform vec2 uLocalShape[MAX_LOCAL];  // range, cosine of half the cone
+#endif
 out vec4 fragColor;
 void main() {
   vec4 c = uColor * vColor;
@@ -52,7 +64,21 @@ void main() {
 #ifdef LIT
   float len = length(vNormal);
   vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-  c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 toLight = uLocalPos[i] - vWorld;
+    float d = length(toLight);
+    float range = uLocalShape[i].x;
+    if (d <= 0.0 || d >= range) continue;
+    vec3 l = toLight / d;
+    // Falls to nothing at the range, so a light never pops as objects move in and out of it.
+    float k = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+    float fade = k * k;
+    float spotCos = uLocalShape[i].y;
+    if (spotCos > -1.0) fade *= smoothstep(spotCos, mix(spotCos, 1.0, 0.2), dot(-l, uLocalDir[i]));
+    light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
+  }
+  c.rgb *= light;
 #endif
   fragColor = c;
 }
@@ -98,7 +124,7 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 }
 
 GLuint Link(const std::string& defines, const char* vertex, const char* fragment, std::string& error) {
-  std::string head = "#version 330 core\n" + defines;
+  std::string head = "#version 330 core\n#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n" + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
   if (!vs) return 0;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, error);
@@ -170,7 +196,8 @@ class GlRenderer final : public Renderer {
   void DoSetQuality(int level) override { quality_ = level; }
   void DoBeginFrame(const glm::vec4& clearColor) override;
   void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) override;
-  void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId) override;
+  void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
+                  std::span<const LocalLight> lights) override;
   void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) override;
   void DoEndCamera() override;
   void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) override;
@@ -186,6 +213,7 @@ class GlRenderer final : public Renderer {
     GLuint name = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, tex = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, proj = -1;
+    GLint localCount = -1, localPos = -1, localDir = -1, localColor = -1, localShape = -1;
     std::vector<Extra> extras;  // float and int uniforms that material properties feed
   };
   struct GlMesh {
@@ -228,6 +256,11 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
   p.lightColor = glGetUniformLocation(p.name, "uLightColor");
   p.ambient = glGetUniformLocation(p.name, "uAmbient");
   p.proj = glGetUniformLocation(p.name, "uProj");
+  p.localCount = glGetUniformLocation(p.name, "uLocalCount");
+  p.localPos = glGetUniformLocation(p.name, "uLocalPos");
+  p.localDir = glGetUniformLocation(p.name, "uLocalDir");
+  p.localColor = glGetUniformLocation(p.name, "uLocalColor");
+  p.localShape = glGetUniformLocation(p.name, "uLocalShape");
   GLint count = 0;
   glGetProgramiv(p.name, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -235,6 +268,7 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
     GLint size = 0;
     GLenum type = 0;
     glGetActiveUniform(p.name, GLuint(i), sizeof name, nullptr, &size, &type, name);
+    if (std::string_view(name).starts_with("uLocal")) continue;  // set per draw from its lights
     if (type == GL_FLOAT || type == GL_INT) p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
   }
   glUseProgram(p.name);
@@ -522,7 +556,8 @@ void GlRenderer::DoBeginCamera(const CameraParams& camera, uint32_t targetId, gl
   viewProj_ = camera.ProjectionMatrix(float(rect.z) / float(rect.w)) * camera.ViewMatrix();
 }
 
-void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId) {
+void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
+                            std::span<const LocalLight> lights) {
   auto it = meshes_.find(meshId);
   if (it == meshes_.end()) return;
   const Program& p = mesh_[size_t(material.shader)];
@@ -533,13 +568,31 @@ void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Mater
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(p.color, 1, glm::value_ptr(material.color));
   if (material.lit()) {
-    const Light& l = light();
+    const Lighting& l = lighting();
     float len = glm::length(l.direction);
     glm::vec3 dir = len > 0.0f ? l.direction / len : glm::vec3(0, -1, 0);
     glUniform3fv(p.lightDir, 1, glm::value_ptr(dir));
     glm::vec3 colour = l.color * l.intensity;
     glUniform3fv(p.lightColor, 1, glm::value_ptr(colour));
     glUniform3fv(p.ambient, 1, glm::value_ptr(l.ambient));
+    std::array<glm::vec3, kMaxLocalLights> pos{}, spotDir{}, tint{};
+    std::array<glm::vec2, kMaxLocalLights> shape{};
+    int n = int(std::min(lights.size(), size_t(kMaxLocalLights)));
+    for (int i = 0; i < n; ++i) {
+      const LocalLight& ll = lights[size_t(i)];
+      pos[size_t(i)] = ll.position;
+      float dl = glm::length(ll.direction);
+      spotDir[size_t(i)] = dl > 0.0f ? ll.direction / dl : glm::vec3(0, 0, 1);
+      tint[size_t(i)] = ll.color;
+      shape[size_t(i)] = {ll.range, ll.spotCos};
+    }
+    glUniform1i(p.localCount, n);
+    if (n > 0) {
+      glUniform3fv(p.localPos, n, glm::value_ptr(pos[0]));
+      glUniform3fv(p.localDir, n, glm::value_ptr(spotDir[0]));
+      glUniform3fv(p.localColor, n, glm::value_ptr(tint[0]));
+      glUniform2fv(p.localShape, n, glm::value_ptr(shape[0]));
+    }
   }
   // Properties the material does not set fall back to zero, not to the last material's value.
   for (const Extra& e : p.extras) {

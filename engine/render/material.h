@@ -44,8 +44,20 @@ class Material {
   std::map<std::string, int, std::less<>> ints_;
 };
 
-// One directional light plus an even ambient term, for the lit kinds.
-struct Light {
+// A point or spot light as one draw sees it, in world space.
+struct LocalLight {
+  glm::vec3 position{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // spots: the way the cone points
+  glm::vec3 color{1.0f};                  // already scaled by the intensity
+  float range = 10.0f;
+  float spotCos = -1.0f;  // cosine of half the cone; -1 for a point light (lights every way)
+};
+
+// The most point and spot lights one draw is lit by; the nearest win.
+constexpr int kMaxLocalLights = 4;
+
+// One directional light plus an even ambient term, for the lit kinds; local lights come per draw.
+struct Lighting {
   glm::vec3 direction{0.3f, -1.0f, 0.5f};  // the way the light travels
   glm::vec3 color{1.0f};
   float intensity = 1.0f;

@@ -1,4 +1,5 @@
-// The headless backend: takes every call and checks it like any other, but draws nothing.
+// The headless backend: takes every call and checks it like any other, but draws nothing. It keeps
+// the meshes each frame would have drawn, in order, so tests see what a scene pass submitted.
 #pragma once
 
 #include "engine/render/renderer.h"
@@ -10,6 +11,20 @@ class NullRenderer final : public Renderer {
   explicit NullRenderer(glm::ivec2 screenSize = {1280, 720}) : screen_(screenSize) {}
 
   void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+
+  struct Draw {
+    int camera = 0;  // the frame's camera pass, from 1
+    uint32_t mesh = 0;
+    glm::vec3 position{0.0f};  // the model matrix's origin
+    ShaderKind shader = ShaderKind::UnlitColor;
+    glm::vec4 color{1.0f};
+    uint32_t texture = 0;
+    std::vector<glm::vec3> lights;  // positions of the local lights passed with it
+  };
+  // The current (or last finished) frame's mesh draws.
+  const std::vector<Draw>& draws() const { return draws_; }
+  // Off, draws are only counted (benchmarks).
+  bool recordDraws = true;
 
  protected:
   glm::ivec2 DoScreenSize() const override { return screen_; }
@@ -23,9 +38,18 @@ class NullRenderer final : public Renderer {
   bool DoUploadMesh(uint32_t, const MeshData&) override { return true; }
   void DoDestroyMesh(uint32_t) override {}
   void DoSetQuality(int) override {}
-  void DoBeginFrame(const glm::vec4&) override {}
-  void DoBeginCamera(const CameraParams&, uint32_t, glm::ivec4, glm::ivec2) override {}
-  void DoDrawMesh(uint32_t, const glm::mat4&, const Material&, uint32_t) override {}
+  void DoBeginFrame(const glm::vec4&) override {
+    draws_.clear();
+    camera_ = 0;
+  }
+  void DoBeginCamera(const CameraParams&, uint32_t, glm::ivec4, glm::ivec2) override { ++camera_; }
+  void DoDrawMesh(uint32_t mesh, const glm::mat4& model, const Material& material, uint32_t texture,
+                  std::span<const LocalLight> lights) override {
+    if (!recordDraws) return;
+    Draw& d = draws_.emplace_back(
+        Draw{camera_, mesh, glm::vec3(model[3]), material.shader, material.color, texture, {}});
+    for (const LocalLight& l : lights) d.lights.push_back(l.position);
+  }
   void DoDrawLine(const MeshData&, const glm::vec4&) override {}
   void DoEndCamera() override {}
   void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run>) override {}
@@ -33,6 +57,8 @@ class NullRenderer final : public Renderer {
 
  private:
   glm::ivec2 screen_;
+  std::vector<Draw> draws_;
+  int camera_ = 0;
 };
 
 }  // namespace engine

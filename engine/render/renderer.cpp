@@ -225,7 +225,8 @@ bool Renderer::BeginCamera(const CameraParams& camera) {
   return true;
 }
 
-void Renderer::DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material) {
+void Renderer::DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material,
+                        std::span<const LocalLight> lights) {
   if (!inCamera_) {
     Reject("DrawMesh outside a camera pass");
     return;
@@ -242,7 +243,8 @@ void Renderer::DrawMesh(Mesh mesh, const glm::mat4& model, const Material& mater
   }
   ++stats_.meshDraws;
   stats_.triangles += it->second;
-  DoDrawMesh(mesh.id, model, material, textureId);
+  if (lights.size() > size_t(kMaxLocalLights)) lights = lights.first(size_t(kMaxLocalLights));
+  DoDrawMesh(mesh.id, model, material, textureId, lights);
 }
 
 void Renderer::DrawLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color) {

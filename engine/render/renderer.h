@@ -53,6 +53,7 @@ struct RenderTargetInfo {
 struct RenderStats {
   int cameras = 0;
   int meshDraws = 0;
+  int culled = 0;  // mesh renderers a scene pass left out as outside a camera's view
   int triangles = 0;  // of meshes and line ribbons
   int lineStrips = 0;
   int quads = 0;
@@ -105,11 +106,14 @@ class Renderer {
 
   // The frame: BeginFrame, then per camera BeginCamera / draws / EndCamera, quads at any point, EndFrame.
   void BeginFrame(const glm::vec4& clearColor);
-  void SetLight(const Light& light) { light_ = light; }
-  const Light& light() const { return light_; }
+  void SetLighting(const Lighting& lighting) { lighting_ = lighting; }
+  const Lighting& lighting() const { return lighting_; }
   // False, and no pass opened, for a camera with a stale target or an empty viewport.
   bool BeginCamera(const CameraParams& camera);
-  void DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material);
+  // Lit kinds add up to kMaxLocalLights of `lights` (the rest are ignored) to the frame's lighting.
+  void DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material, std::span<const LocalLight> lights = {});
+  // What a scene pass left out of the camera's view; counted only.
+  void NoteCulled(int count) { stats_.culled += count; }
   void DrawLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color);
   void EndCamera();
   // Drawn after every camera, in the order given.
@@ -144,7 +148,8 @@ class Renderer {
   // targetId 0 is the screen; rect is the viewport in pixels of the target.
   virtual void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) = 0;
   // textureId 0 draws as white.
-  virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId) = 0;
+  virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
+                          std::span<const LocalLight> lights) = 0;
   virtual void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) = 0;
   virtual void DoEndCamera() = 0;
   // Only runs whose textures are alive (or none) are passed.
@@ -160,7 +165,7 @@ class Renderer {
   std::unordered_map<uint32_t, int> meshes_;  // triangle count
   uint32_t lastId_ = 0;
   int quality_ = 0;
-  Light light_;
+  Lighting lighting_;
   bool inFrame_ = false;
   bool inCamera_ = false;
   CameraParams camera_;

@@ -744,10 +744,10 @@ TEST_F(RenderGl, DrawsABoxAQuadTextAndALineIntoAScreenshot) {
   cam.background = {0.1f, 0.1f, 0.1f, 1};
   // Light travelling toward the camera: the face we see gets only the ambient term. Were the
   // winding wrong, culling would show the far face from inside, lit in full.
-  Light light;
+  Lighting light;
   light.direction = {0, 0, -1};
   light.ambient = glm::vec3(0.25f);
-  renderer->SetLight(light);
+  renderer->SetLighting(light);
   ASSERT_TRUE(renderer->BeginCamera(cam));
   Material red(ShaderKind::LitColor);
   red.color = {1, 0, 0, 1};

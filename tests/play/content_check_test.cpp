@@ -60,7 +60,7 @@ size_t ContentFiles() {
     if (!entry.is_regular_file()) continue;
     std::string rel = std::filesystem::relative(entry.path(), ContentFolder()).generic_string();
     std::string ext = entry.path().extension().string();
-    bool media = ext == ".png" || ext == ".wav" || ext == ".ogg" || ext == ".mp4";
+    bool media = ext == ".png" || ext == ".wav" || ext == ".ogg" || ext == ".mp4" || ext == ".obj";
     if (ext == ".json" ? rel.rfind("settings/", 0) != 0 : media) ++n;
   }
   return n;

@@ -3,6 +3,8 @@
 // opened from the ending screen shows on top of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,59 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   };
   EXPECT_LT(at(800, 300), 150) << "the ending's picture shows through the wall";
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
+}
+
+// The sample room from its camera, on the packed content: lit from its lights, the floor textured, and the
+// table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it).
+TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path shot = dir / "room.png";
+  std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene SampleRoom --save " + (dir / "save").string() +
+                    " --frames 3 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto image = engine::ReadPng(shot.string());
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 1280);
+  ASSERT_EQ(image->height, 720);
+  // The mean colour of a small square around (x, y), y from the top.
+  auto mean = [&](int x, int y) {
+    std::array<int, 3> sum{0, 0, 0};
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const uint8_t* p = &image->pixels[size_t((y + dy) * image->width + (x + dx)) * 4];
+        for (int c = 0; c < 3; ++c) sum[size_t(c)] += p[c];
+      }
+    for (int& v : sum) v /= 49;
+    return sum;
+  };
+  auto luma = [](std::array<int, 3> c) { return (c[0] * 3 + c[1] * 6 + c[2]) / 10; };
+  auto text = [](std::array<int, 3> c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+  };
+
+  auto sky = mean(640, 15);
+  EXPECT_LT(luma(sky), 30) << "above the walls the camera's dark clear colour shows: " << text(sky);
+  auto tableTop = mean(630, 335);
+  EXPECT_TRUE(tableTop[0] > tableTop[1] + 20 && tableTop[1] > tableTop[2]) << "the table's brown: " << text(tableTop);
+  auto backWall = mean(640, 200);
+  EXPECT_LT(std::abs(backWall[0] - backWall[2]), 60) << "the back wall is pale grey: " << text(backWall);
+  EXPECT_GT(luma(backWall), 90) << text(backWall);
+  // The directional light comes from the left: the left wall is lit, the right one is in shade.
+  auto left = mean(120, 300), right = mean(1150, 300);
+  EXPECT_GT(luma(left), luma(right) + 20) << text(left) << " against " << text(right);
+  // The lamp over the table brightens the middle of the back wall more than its corner.
+  EXPECT_GT(luma(backWall), luma(mean(320, 110)) + 10);
+  // The floor's boards: dark seams between lighter boards down the middle of the picture.
+  int darkest = 255, lightest = 0;
+  for (int y = 520; y < 715; ++y) {
+    int l = luma(mean(640, y));
+    darkest = std::min(darkest, l);
+    lightest = std::max(lightest, l);
+  }
+  EXPECT_GT(lightest - darkest, 50) << "no board seams on the floor";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "engine/render/scene_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+// The six planes of a view-projection (clip z from -w to w), each pointing inwards.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+// Outside when the box's corner furthest along a plane's normal is still behind it.
+bool Outside(const std::array<glm::vec4, 6>& planes, const MeshData::Bounds& b) {
+  for (const glm::vec4& p : planes) {
+    glm::vec3 far(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
+    if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return true;
+  }
+  return false;
+}
+
+float DistanceToBox(const glm::vec3& p, const MeshData::Bounds& b) {
+  return glm::length(p - glm::clamp(p, b.min, b.max));
+}
+
+}  // namespace
+
+ScenePass::~ScenePass() {
+  for (auto& [key, u] : meshes_) renderer_.DestroyMesh(Mesh{u.handle});
+  for (auto& [key, u] : textures_) renderer_.DestroyTexture(Texture{u.handle});
+}
+
+Mesh ScenePass::MeshOf(MeshAsset& asset) {
+  Upload& u = meshes_[asset.id()];
+  u.lastUsed = draws_;
+  if (u.handle && u.version == asset.version()) return Mesh{u.handle};
+  if (u.handle && renderer_.UpdateMesh(Mesh{u.handle}, asset.data())) {
+    u.version = asset.version();
+    return Mesh{u.handle};
+  }
+  if (u.handle) renderer_.DestroyMesh(Mesh{u.handle});
+  u.handle = renderer_.CreateMesh(asset.data()).id;
+  u.version = asset.version();
+  return Mesh{u.handle};
+}
+
+Texture ScenePass::TextureOf(Texture2D& texture) {
+  if (Texture held = texture.rendererTexture()) return held;  // a render target or video frame
+  Upload& u = textures_[texture.id()];
+  u.lastUsed = draws_;
+  if (u.handle && u.version == texture.version()) return Texture{u.handle};
+  if (u.handle) renderer_.DestroyTexture(Texture{u.handle});
+  TextureOptions options;
+  options.filter =
+      texture.filterMode == Texture2D::FilterMode::Point ? TextureFilter::Point : TextureFilter::Linear;
+  options.wrap = TextureWrap::Repeat;  // room surfaces tile their pictures
+  u.handle = renderer_.CreateTexture(texture.image(), options).id;
+  u.version = texture.version();
+  return Texture{u.handle};
+}
+
+void ScenePass::Draw() {
+  ++draws_;
+  World& world = World::current();
+  renderers_.clear();
+  for (MeshRenderer* r : world.FindAll<MeshRenderer>())
+    if (r->enabled() && r->mesh) renderers_.push_back(r);
+
+  // The brightest directional light lights every camera; without one only the ambient term is left.
+  Lighting lighting;
+  lighting.color = glm::vec3(0.0f);
+  float brightest = -1.0f;
+  localLights_.clear();
+  for (Light* l : world.FindAll<Light>()) {
+    if (!l->enabled()) continue;
+    if (l->type == LightType::Directional) {
+      if (l->intensity > brightest) {
+        brightest = l->intensity;
+        lighting.direction = l->transform().forward();
+        lighting.color = l->color;
+        lighting.intensity = l->intensity;
+      }
+    } else if (l->range > 0.0f && l->intensity > 0.0f) {
+      localLights_.push_back(l->ToLocal());
+    }
+  }
+  renderer_.SetLighting(lighting);
+
+  for (Camera* camera : Camera::allCameras()) DrawCamera(*camera);
+  Evict();
+}
+
+void ScenePass::DrawCamera(Camera& camera) {
+  CameraParams params = camera.Params();
+  glm::ivec2 size = renderer_.screenSize();
+  if (params.target) {
+    const RenderTargetInfo* info = renderer_.FindRenderTarget(params.target);
+    if (info) size = {info->width, info->height};
+  }
+  if (!renderer_.BeginCamera(params)) return;
+  glm::mat4 viewProj = params.ProjectionMatrix(params.Aspect(size)) * params.ViewMatrix();
+  std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
+  glm::vec3 eye = params.position, forward = params.forward();
+
+  items_.clear();
+  int culled = 0;
+  for (MeshRenderer* r : renderers_) {
+    if (!camera.SeesLayer(r->object().layer)) continue;
+    MeshData::Bounds b = r->worldBounds();
+    if (Outside(planes, b)) {
+      ++culled;
+      continue;
+    }
+    bool transparent = !r->materials.empty() && r->materials.front().transparent();
+    items_.push_back({r, b, glm::dot((b.min + b.max) * 0.5f - eye, forward), transparent});
+  }
+  renderer_.NoteCulled(culled);
+  // Opaque first, nearest first (hidden pixels fail the depth test early); then transparent, furthest
+  // first, so each blends over what lies behind it. Ties keep the scene's order.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+  });
+
+  for (const Item& item : items_) {
+    MeshRenderer& r = *item.renderer;
+    Material material =
+        r.materials.empty() ? Material(ShaderKind::LitColor) : r.materials.front().ToMaterial();
+    if (material.textured() && !r.materials.empty())
+      if (Texture2D* t = r.materials.front().texture.get()) material.texture = TextureOf(*t);
+    chosen_.clear();
+    if (material.lit() && !localLights_.empty()) {
+      nearest_.clear();
+      for (int i = 0; i < int(localLights_.size()); ++i) {
+        float d = DistanceToBox(localLights_[size_t(i)].position, item.bounds);
+        if (d < localLights_[size_t(i)].range) nearest_.push_back({d, i});
+      }
+      size_t n = std::min(nearest_.size(), size_t(kMaxLocalLights));
+      std::partial_sort(nearest_.begin(), nearest_.begin() + std::ptrdiff_t(n), nearest_.end());
+      for (size_t i = 0; i < n; ++i) chosen_.push_back(localLights_[size_t(nearest_[i].second)]);
+    }
+    renderer_.DrawMesh(MeshOf(*r.mesh), r.transform().localToWorld(), material, chosen_);
+  }
+  renderer_.EndCamera();
+}
+
+void ScenePass::Evict() {
+  auto sweep = [this](auto& cache, auto destroy) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (draws_ - it->second.lastUsed > keepFrames) {
+        destroy(it->second.handle);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  sweep(meshes_, [this](uint32_t h) { renderer_.DestroyMesh(Mesh{h}); });
+  sweep(textures_, [this](uint32_t h) { renderer_.DestroyTexture(Texture{h}); });
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// The 3D drawing step: every enabled camera, by depth, draws the mesh renderers it sees.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/scene_components.h"
+
+namespace engine {
+
+// One per renderer; call Draw inside the renderer's frame, before the interface is submitted.
+// Per camera: mesh renderers on its layers are culled against its frustum, opaque ones are drawn
+// front to back, transparent ones (material alpha below 1) back to front after them. Lit materials
+// get the brightest directional light and the nearest point and spot lights that reach them.
+class ScenePass {
+ public:
+  explicit ScenePass(Renderer& renderer) : renderer_(renderer) {}
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  // Draws the current world's scene.
+  void Draw();
+
+  // Uploads not used for this many draws are let go (their asset has gone).
+  int keepFrames = 120;
+  size_t cachedMeshes() const { return meshes_.size(); }
+
+ private:
+  struct Upload {
+    uint32_t handle = 0;  // Mesh or Texture id
+    uint64_t version = 0;
+    int lastUsed = 0;
+  };
+  struct Item {
+    MeshRenderer* renderer = nullptr;
+    MeshData::Bounds bounds;
+    float depth = 0.0f;  // along the camera's forward axis
+    bool transparent = false;
+  };
+
+  Mesh MeshOf(MeshAsset& asset);
+  Texture TextureOf(Texture2D& texture);
+  void DrawCamera(Camera& camera);
+  void Evict();
+
+  Renderer& renderer_;
+  std::unordered_map<uint64_t, Upload> meshes_;
+  std::unordered_map<uint64_t, Upload> textures_;
+  int draws_ = 0;
+  // Gathered once a frame, shared by every camera.
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<LocalLight> localLights_;
+  // Scratch kept between frames so a frame allocates nothing once warm.
+  std::vector<Item> items_;
+  std::vector<std::pair<float, int>> nearest_;
+  std::vector<LocalLight> chosen_;
+};
+
+}  // namespace engine

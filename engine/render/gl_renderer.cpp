@@ -54,6 +54,23 @@ uniform vec3 uLocalPos[MAX_LOCAL];
 uniform vec3 uLocalDir[MAX_LOCAL];
 uniform vec3 uLocalColor[MAX_LOCAL];
 uniform vec2 uLocalShape[MAX_LOCAL];  // range, cosine of half the cone
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+// 1 where the directional light reaches, 0 in the shadow, soft over four taps at the edges.
+float Sunlit() {
+  if (uShadowOn == 0) return 1.0;
+  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = (vec2(i % 2, i / 2) - 0.5) * texel;
+    sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+  }
+  return sum * 0.25;
+}
 #endif
 out vec4 fragColor;
 void main() {
@@ -64,7 +81,7 @@ void main() {
 #ifdef LIT
   float len = length(vNormal);
   vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0) * Sunlit();
   for (int i = 0; i < uLocalCount; ++i) {
     vec3 toLight = uLocalPos[i] - vWorld;
     float d = length(toLight);
@@ -83,6 +100,19 @@ void main() {
   fragColor = c;
 }
 )";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFragment = R"(
+void main() {}
+)";
+
+constexpr int kShadowSize = 2048;
 
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -199,6 +229,9 @@ class GlRenderer final : public Renderer {
   void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
                   std::span<const LocalLight> lights) override;
   void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) override;
+  void DoBeginShadowPass(const glm::mat4& lightViewProj) override;
+  void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) override;
+  void DoEndShadowPass() override;
   void DoEndCamera() override;
   void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) override;
   bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;
@@ -214,6 +247,7 @@ class GlRenderer final : public Renderer {
     GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, tex = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, proj = -1;
     GLint localCount = -1, localPos = -1, localDir = -1, localColor = -1, localShape = -1;
+    GLint shadowOn = -1, shadowMatrix = -1, shadowMap = -1;
     std::vector<Extra> extras;  // float and int uniforms that material properties feed
   };
   struct GlMesh {
@@ -232,6 +266,8 @@ class GlRenderer final : public Renderer {
   Window& window_;
   std::array<Program, 4> mesh_;  // by ShaderKind
   Program ui_;
+  Program shadow_;
+  GLuint shadowFbo_ = 0, shadowDepth_ = 0;
   std::unordered_map<uint32_t, GLuint> textures_;
   std::unordered_map<uint32_t, GlTarget> targets_;
   std::unordered_map<uint32_t, GlMesh> meshes_;
@@ -261,6 +297,9 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
   p.localDir = glGetUniformLocation(p.name, "uLocalDir");
   p.localColor = glGetUniformLocation(p.name, "uLocalColor");
   p.localShape = glGetUniformLocation(p.name, "uLocalShape");
+  p.shadowOn = glGetUniformLocation(p.name, "uShadowOn");
+  p.shadowMatrix = glGetUniformLocation(p.name, "uShadowMatrix");
+  p.shadowMap = glGetUniformLocation(p.name, "uShadowMap");
   GLint count = 0;
   glGetProgramiv(p.name, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -268,11 +307,13 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
     GLint size = 0;
     GLenum type = 0;
     glGetActiveUniform(p.name, GLuint(i), sizeof name, nullptr, &size, &type, name);
-    if (std::string_view(name).starts_with("uLocal")) continue;  // set per draw from its lights
+    // Set per draw from its lights and the frame's shadow map, never from material properties.
+    if (std::string_view(name).starts_with("uLocal") || std::string_view(name).starts_with("uShadow")) continue;
     if (type == GL_FLOAT || type == GL_INT) p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
   }
   glUseProgram(p.name);
   if (p.tex >= 0) glUniform1i(p.tex, 0);
+  if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
   return true;
 }
 
@@ -291,6 +332,34 @@ bool GlRenderer::Init(std::string& error) {
   }
   if (!MakeProgram(ui_, "", kUiVertex, kUiFragment, error)) {
     error = "2D: " + error;
+    return false;
+  }
+  if (!MakeProgram(shadow_, "", kShadowVertex, kShadowFragment, error)) {
+    error = "shadow map: " + error;
+    return false;
+  }
+  // The shadow map: depth only, compared in the lookup; outside it everything is lit.
+  glGenTextures(1, &shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  GLenum shadowStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (shadowStatus != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map's framebuffer is incomplete (" + std::to_string(shadowStatus) + ")";
     return false;
   }
 
@@ -346,6 +415,9 @@ GlRenderer::~GlRenderer() {
   for (auto& p : mesh_)
     if (p.name) glDeleteProgram(p.name);
   if (ui_.name) glDeleteProgram(ui_.name);
+  if (shadow_.name) glDeleteProgram(shadow_.name);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
   if (white_) glDeleteTextures(1, &white_);
   GLuint vaos[] = {lineVao_, uiVao_}, buffers[] = {lineVbo_, lineEbo_, uiVbo_, uiEbo_};
   glDeleteVertexArrays(2, vaos);
@@ -587,6 +659,12 @@ void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Mater
       shape[size_t(i)] = {ll.range, ll.spotCos};
     }
     glUniform1i(p.localCount, n);
+    glUniform1i(p.shadowOn, shadowsReady() ? 1 : 0);
+    if (shadowsReady()) {
+      glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix()));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    }
     if (n > 0) {
       glUniform3fv(p.localPos, n, glm::value_ptr(pos[0]));
       glUniform3fv(p.localDir, n, glm::value_ptr(spotDir[0]));
@@ -637,6 +715,42 @@ void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
   glDrawElements(GL_TRIANGLES, GLsizei(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
   glEnable(GL_CULL_FACE);
   glBindVertexArray(0);
+}
+
+void GlRenderer::DoBeginShadowPass(const glm::mat4& lightViewProj) {
+  // Nothing may sample the map while it is drawn.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Both faces cast (thin walls and open meshes too); the offset keeps lit surfaces from shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(shadow_.name);
+  glUniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+}
+
+void GlRenderer::DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) {
+  auto it = meshes_.find(meshId);
+  if (it == meshes_.end()) return;
+  glUniformMatrix4fv(shadow_.model, 1, GL_FALSE, glm::value_ptr(model));
+  glBindVertexArray(it->second.vao);
+  glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DoEndShadowPass() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DoEndCamera() {

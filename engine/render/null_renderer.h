@@ -51,6 +51,9 @@ class NullRenderer final : public Renderer {
     for (const LocalLight& l : lights) d.lights.push_back(l.position);
   }
   void DoDrawLine(const MeshData&, const glm::vec4&) override {}
+  void DoBeginShadowPass(const glm::mat4&) override {}
+  void DoDrawShadowCaster(uint32_t, const glm::mat4&) override {}
+  void DoEndShadowPass() override {}
   void DoEndCamera() override {}
   void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run>) override {}
   bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;

@@ -199,16 +199,54 @@ void Renderer::BeginFrame(const glm::vec4& clearColor) {
     // Drop the unfinished frame rather than draw half of it over this one.
     Reject("BeginFrame before the previous frame ended");
     if (inCamera_) DoEndCamera();
+    if (inShadow_) DoEndShadowPass();
   }
   stats_ = RenderStats{};
   batch_.Clear();
   inFrame_ = true;
   inCamera_ = false;
+  inShadow_ = false;
+  shadowReady_ = false;
   DoBeginFrame(clearColor);
+}
+
+bool Renderer::BeginShadowPass(const glm::mat4& lightViewProj) {
+  if (!inFrame_) return Reject("BeginShadowPass outside a frame");
+  if (inCamera_ || inShadow_) return Reject("BeginShadowPass inside another pass");
+  inShadow_ = true;
+  shadowReady_ = false;
+  shadowMatrix_ = lightViewProj;
+  DoBeginShadowPass(lightViewProj);
+  return true;
+}
+
+void Renderer::DrawShadowCaster(Mesh mesh, const glm::mat4& model) {
+  if (!inShadow_) {
+    Reject("DrawShadowCaster outside a shadow pass");
+    return;
+  }
+  auto it = meshes_.find(mesh.id);
+  if (it == meshes_.end()) {
+    Reject("DrawShadowCaster of a mesh that does not exist");
+    return;
+  }
+  ++stats_.shadowCasters;
+  DoDrawShadowCaster(mesh.id, model);
+}
+
+void Renderer::EndShadowPass() {
+  if (!inShadow_) {
+    Reject("EndShadowPass without a shadow pass");
+    return;
+  }
+  inShadow_ = false;
+  shadowReady_ = true;
+  DoEndShadowPass();
 }
 
 bool Renderer::BeginCamera(const CameraParams& camera) {
   if (!inFrame_) return Reject("BeginCamera outside a frame");
+  if (inShadow_) return Reject("BeginCamera inside a shadow pass");
   if (inCamera_) return Reject("BeginCamera before the previous camera ended");
   glm::ivec2 size = screenSize();
   if (camera.target) {
@@ -290,6 +328,10 @@ void Renderer::EndFrame() {
   if (inCamera_) {
     Reject("EndFrame while a camera pass is open");
     EndCamera();
+  }
+  if (inShadow_) {
+    Reject("EndFrame while a shadow pass is open");
+    EndShadowPass();
   }
   // A texture destroyed after its quads were queued takes those quads with it.
   std::vector<Batch2D::Run> runs;

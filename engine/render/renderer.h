@@ -54,6 +54,7 @@ struct RenderStats {
   int cameras = 0;
   int meshDraws = 0;
   int culled = 0;  // mesh renderers a scene pass left out as outside a camera's view
+  int shadowCasters = 0;  // meshes drawn into the shadow map
   int triangles = 0;  // of meshes and line ribbons
   int lineStrips = 0;
   int quads = 0;
@@ -112,6 +113,13 @@ class Renderer {
   bool BeginCamera(const CameraParams& camera);
   // Lit kinds add up to kMaxLocalLights of `lights` (the rest are ignored) to the frame's lighting.
   void DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material, std::span<const LocalLight> lights = {});
+  // The directional light's shadow map for this frame: the depth of the casters seen through
+  // `lightViewProj`, drawn before the cameras; lit draws of the frame are then shaded by it.
+  bool BeginShadowPass(const glm::mat4& lightViewProj);
+  void DrawShadowCaster(Mesh mesh, const glm::mat4& model);
+  void EndShadowPass();
+  bool shadowsReady() const { return shadowReady_; }
+  const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
   // What a scene pass left out of the camera's view; counted only.
   void NoteCulled(int count) { stats_.culled += count; }
   void DrawLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color);
@@ -151,6 +159,9 @@ class Renderer {
   virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
                           std::span<const LocalLight> lights) = 0;
   virtual void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) = 0;
+  virtual void DoBeginShadowPass(const glm::mat4& lightViewProj) = 0;
+  virtual void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) = 0;
+  virtual void DoEndShadowPass() = 0;
   virtual void DoEndCamera() = 0;
   // Only runs whose textures are alive (or none) are passed.
   virtual void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) = 0;
@@ -168,6 +179,9 @@ class Renderer {
   Lighting lighting_;
   bool inFrame_ = false;
   bool inCamera_ = false;
+  bool inShadow_ = false;
+  bool shadowReady_ = false;
+  glm::mat4 shadowMatrix_{1.0f};
   CameraParams camera_;
   Batch2D batch_;
   RenderStats stats_;

@@ -143,6 +143,7 @@ void Light::Reflect(Archive& a) {
   a("intensity", intensity);
   a("range", range);
   a("spotAngle", spotAngle);
+  a("shadows", shadows);
   if (a.reading()) {
     if (!(intensity >= 0.0f)) a.Fail("intensity", "must not be below 0");
     if (!(range >= 0.0f)) a.Fail("range", "must not be below 0");

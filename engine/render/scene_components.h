@@ -97,6 +97,8 @@ class Light final : public Component {
   float intensity = 1.0f;
   float range = 10.0f;
   float spotAngle = 30.0f;  // the whole cone, degrees
+  // Directional lights only: the lit one casts a shadow map from the casting mesh renderers.
+  bool shadows = false;
 
   // As a draw sees it (point and spot lights).
   LocalLight ToLocal() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/world.h"
 
@@ -78,6 +79,7 @@ void ScenePass::Draw() {
   Lighting lighting;
   lighting.color = glm::vec3(0.0f);
   float brightest = -1.0f;
+  bool shadows = false;
   localLights_.clear();
   for (Light* l : world.FindAll<Light>()) {
     if (!l->enabled()) continue;
@@ -87,15 +89,38 @@ void ScenePass::Draw() {
         lighting.direction = l->transform().forward();
         lighting.color = l->color;
         lighting.intensity = l->intensity;
+        shadows = l->shadows;
       }
     } else if (l->range > 0.0f && l->intensity > 0.0f) {
       localLights_.push_back(l->ToLocal());
     }
   }
   renderer_.SetLighting(lighting);
+  if (shadows && !renderers_.empty()) DrawShadowMap(lighting.direction);
 
   for (Camera* camera : Camera::allCameras()) DrawCamera(*camera);
   Evict();
+}
+
+void ScenePass::DrawShadowMap(const glm::vec3& lightDirection) {
+  // One map over the whole scene: right for rooms; a large world would want it fitted to each view.
+  MeshData::Bounds scene = renderers_.front()->worldBounds();
+  for (MeshRenderer* r : renderers_) {
+    MeshData::Bounds b = r->worldBounds();
+    scene.min = glm::min(scene.min, b.min);
+    scene.max = glm::max(scene.max, b.max);
+  }
+  glm::vec3 centre = (scene.min + scene.max) * 0.5f;
+  float radius = std::max(glm::length(scene.max - scene.min) * 0.5f, 0.01f);
+  float len = glm::length(lightDirection);
+  glm::vec3 dir = len > 0.0f ? lightDirection / len : glm::vec3(0, -1, 0);
+  glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAtLH(centre - dir * (radius * 2.0f), centre, up);
+  glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+  if (!renderer_.BeginShadowPass(proj * view)) return;
+  for (MeshRenderer* r : renderers_)
+    if (r->castShadows) renderer_.DrawShadowCaster(MeshOf(*r->mesh), r->transform().localToWorld());
+  renderer_.EndShadowPass();
 }
 
 void ScenePass::DrawCamera(Camera& camera) {

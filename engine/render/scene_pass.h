@@ -13,7 +13,8 @@ namespace engine {
 // One per renderer; call Draw inside the renderer's frame, before the interface is submitted.
 // Per camera: mesh renderers on its layers are culled against its frustum, opaque ones are drawn
 // front to back, transparent ones (material alpha below 1) back to front after them. Lit materials
-// get the brightest directional light and the nearest point and spot lights that reach them.
+// get the brightest directional light and the nearest point and spot lights that reach them; when that
+// light has shadows, casting renderers are drawn into its shadow map first, over the scene's bounds.
 class ScenePass {
  public:
   explicit ScenePass(Renderer& renderer) : renderer_(renderer) {}
@@ -44,6 +45,7 @@ class ScenePass {
   Mesh MeshOf(MeshAsset& asset);
   Texture TextureOf(Texture2D& texture);
   void DrawCamera(Camera& camera);
+  void DrawShadowMap(const glm::vec3& lightDirection);
   void Evict();
 
   Renderer& renderer_;

@@ -265,6 +265,28 @@ TEST_F(Scene3dTest, TheBrightestDirectionalLightLightsTheScene) {
   EXPECT_NEAR(renderer.lighting().direction.y, -1.0f, 1e-5f) << "pitched 90 down, it shines straight down";
 }
 
+TEST_F(Scene3dTest, OnlyAShadowedDirectionalLightDrawsTheCastersIntoAShadowMap) {
+  AddCamera("Eye", {0, 0, 0});
+  AddBox("caster", {0, 0, 5});
+  AddBox("behind the eye, still casting", {0, 0, -5});
+  AddBox("no shadow", {0, 0, 7})->castShadows = false;
+  Light* sun = AddLight(LightType::Directional, {0, 0, 0}, 0);
+  w.Step();
+  EXPECT_EQ(renderer.frameStats().shadowCasters, 0);
+  EXPECT_FALSE(renderer.shadowsReady());
+
+  sun->shadows = true;
+  w.Step();
+  EXPECT_EQ(renderer.frameStats().shadowCasters, 2) << "every caster, seen by the camera or not";
+  EXPECT_TRUE(renderer.shadowsReady());
+  // A shadowed light that is not the brightest casts nothing.
+  sun->intensity = 0.2f;
+  AddLight(LightType::Directional, {0, 0, 0}, 0)->intensity = 0.8f;
+  w.Step();
+  EXPECT_EQ(renderer.frameStats().shadowCasters, 0);
+  EXPECT_EQ(renderer.frameStats().rejected, 0);
+}
+
 TEST_F(Scene3dTest, ComponentsReadTheirFieldsFromContent) {
   auto source = std::make_shared<MemorySource>();
   source->files["props/Cube.obj"] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
@@ -275,7 +297,7 @@ TEST_F(Scene3dTest, ComponentsReadTheirFieldsFromContent) {
       "backgroundColor": [0.1, 0.2, 0.3, 1], "depth": 2, "cullingMask": 4294967040, "orthographic": true,
       "orthographicSize": 3}]},
     {"id": 2, "name": "Lamp", "components": [{"type": "Light", "lightType": 0, "color": [1, 0.5, 0],
-      "intensity": 2, "range": 7, "spotAngle": 40}]},
+      "intensity": 2, "range": 7, "spotAngle": 40, "shadows": true}]},
     {"id": 3, "name": "Cube", "layer": 4, "components": [{"type": "MeshRenderer", "mesh": "props/Cube",
       "materials": [{"shader": "Unlit/Color", "color": [0, 1, 0, 0.5]}], "castShadows": false}]}
   ])");
@@ -300,6 +322,7 @@ TEST_F(Scene3dTest, ComponentsReadTheirFieldsFromContent) {
   EXPECT_EQ(lamp->intensity, 2.0f);
   EXPECT_EQ(lamp->range, 7.0f);
   EXPECT_EQ(lamp->spotAngle, 40.0f);
+  EXPECT_TRUE(lamp->shadows);
 
   auto* cube = w.FindObject("Cube")->GetComponent<MeshRenderer>();
   ASSERT_TRUE(cube->mesh);

@@ -189,8 +189,9 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
-// The sample room from its camera, on the packed content: lit from its lights, the floor textured, and the
-// table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it).
+// The sample room from its camera, on the packed content: lit from its lights, the floor textured, the
+// table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it), and
+// its shadow on the floor.
 TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));
@@ -239,6 +240,9 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
     lightest = std::max(lightest, l);
   }
   EXPECT_GT(lightest - darkest, 50) << "no board seams on the floor";
+  // The sun's shadow map: the floor under the table is darker than the floor just in front of it.
+  auto shaded = mean(620, 427), open = mean(630, 484);
+  EXPECT_LT(luma(shaded) + 25, luma(open)) << "no table shadow: " << text(shaded) << " against " << text(open);
   fs::remove_all(dir);
 }
 

@@ -154,7 +154,8 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 }
 
 GLuint Link(const std::string& defines, const char* vertex, const char* fragment, std::string& error) {
-  std::string head = "#version 330 core\n#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n" + defines;
+  std::string head =
+      "#version 330 core\n#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n" + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
   if (!vs) return 0;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, error);
@@ -308,7 +309,8 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
     GLenum type = 0;
     glGetActiveUniform(p.name, GLuint(i), sizeof name, nullptr, &size, &type, name);
     // Set per draw from its lights and the frame's shadow map, never from material properties.
-    if (std::string_view(name).starts_with("uLocal") || std::string_view(name).starts_with("uShadow")) continue;
+    if (std::string_view(name).starts_with("uLocal") || std::string_view(name).starts_with("uShadow"))
+      continue;
     if (type == GL_FLOAT || type == GL_INT) p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
   }
   glUseProgram(p.name);
@@ -341,8 +343,8 @@ bool GlRenderer::Init(std::string& error) {
   // The shadow map: depth only, compared in the lookup; outside it everything is lit.
   glGenTextures(1, &shadowDepth_);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -628,8 +630,8 @@ void GlRenderer::DoBeginCamera(const CameraParams& camera, uint32_t targetId, gl
   viewProj_ = camera.ProjectionMatrix(float(rect.z) / float(rect.w)) * camera.ViewMatrix();
 }
 
-void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
-                            std::span<const LocalLight> lights) {
+void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material,
+                            uint32_t textureId, std::span<const LocalLight> lights) {
   auto it = meshes_.find(meshId);
   if (it == meshes_.end()) return;
   const Program& p = mesh_[size_t(material.shader)];
@@ -730,7 +732,7 @@ void GlRenderer::DoBeginShadowPass(const glm::mat4& lightViewProj) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Both faces cast (thin walls and open meshes too); the offset keeps lit surfaces from shadowing themselves.
+  // Both faces cast (thin walls, open meshes); the offset keeps surfaces from shadowing themselves.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);

@@ -53,7 +53,7 @@ struct RenderTargetInfo {
 struct RenderStats {
   int cameras = 0;
   int meshDraws = 0;
-  int culled = 0;  // mesh renderers a scene pass left out as outside a camera's view
+  int culled = 0;         // mesh renderers a scene pass left out as outside a camera's view
   int shadowCasters = 0;  // meshes drawn into the shadow map
   int triangles = 0;  // of meshes and line ribbons
   int lineStrips = 0;
@@ -112,7 +112,8 @@ class Renderer {
   // False, and no pass opened, for a camera with a stale target or an empty viewport.
   bool BeginCamera(const CameraParams& camera);
   // Lit kinds add up to kMaxLocalLights of `lights` (the rest are ignored) to the frame's lighting.
-  void DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material, std::span<const LocalLight> lights = {});
+  void DrawMesh(Mesh mesh, const glm::mat4& model, const Material& material,
+                std::span<const LocalLight> lights = {});
   // The directional light's shadow map for this frame: the depth of the casters seen through
   // `lightViewProj`, drawn before the cameras; lit draws of the frame are then shaded by it.
   bool BeginShadowPass(const glm::mat4& lightViewProj);
@@ -156,8 +157,8 @@ class Renderer {
   // targetId 0 is the screen; rect is the viewport in pixels of the target.
   virtual void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) = 0;
   // textureId 0 draws as white.
-  virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
-                          std::span<const LocalLight> lights) = 0;
+  virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material,
+                          uint32_t textureId, std::span<const LocalLight> lights) = 0;
   virtual void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) = 0;
   virtual void DoBeginShadowPass(const glm::mat4& lightViewProj) = 0;
   virtual void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) = 0;

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/render/image.h"
 #include "common/test_paths.h"
 #include "common/test_skip.h"
+#include "engine/render/image.h"
 #include "play_folder.h"
 
 namespace {
@@ -197,8 +197,9 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path shot = dir / "room.png";
-  std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene SampleRoom --save " + (dir / "save").string() +
-                    " --frames 3 --screenshot " + shot.string() + " >/dev/null 2>&1";
+  std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene SampleRoom --save " +
+                    (dir / "save").string() + " --frames 3 --screenshot " + shot.string() +
+                    " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto image = engine::ReadPng(shot.string());
   ASSERT_TRUE(image);
@@ -223,7 +224,8 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   auto sky = mean(640, 15);
   EXPECT_LT(luma(sky), 30) << "above the walls the camera's dark clear colour shows: " << text(sky);
   auto tableTop = mean(630, 335);
-  EXPECT_TRUE(tableTop[0] > tableTop[1] + 20 && tableTop[1] > tableTop[2]) << "the table's brown: " << text(tableTop);
+  EXPECT_TRUE(tableTop[0] > tableTop[1] + 20 && tableTop[1] > tableTop[2])
+      << "the table's brown: " << text(tableTop);
   auto backWall = mean(640, 200);
   EXPECT_LT(std::abs(backWall[0] - backWall[2]), 60) << "the back wall is pale grey: " << text(backWall);
   EXPECT_GT(luma(backWall), 90) << text(backWall);
@@ -242,7 +244,8 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   EXPECT_GT(lightest - darkest, 50) << "no board seams on the floor";
   // The sun's shadow map: the floor under the table is darker than the floor just in front of it.
   auto shaded = mean(620, 427), open = mean(630, 484);
-  EXPECT_LT(luma(shaded) + 25, luma(open)) << "no table shadow: " << text(shaded) << " against " << text(open);
+  EXPECT_LT(luma(shaded) + 25, luma(open))
+      << "no table shadow: " << text(shaded) << " against " << text(open);
   fs::remove_all(dir);
 }
 

@@ -2,38 +2,39 @@
 
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
+#include "flow/data/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
 #include "framework/progress/ProgressPart.h"
-#include "framework/data/Register.h"
 #include "framework/screen/Register.h"
+#include "interface/characteristicui/Register.h"
+#include "interface/endingui/Register.h"
 #include "interface/flow/Register.h"
 #include "interface/hud/Register.h"
+#include "interface/inventoryui/Register.h"
+#include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
 #include "interface/screens/Register.h"
-#include "interface/layout/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
+#include "services/account/Register.h"
 #include "services/login/Register.h"
 #include "services/unlock/Register.h"
-#include "story/Register.h"
 #include "state/characteristic/CharacteristicProgressPart.h"
 #include "state/characteristic/Register.h"
-#include "state/characteristicui/Register.h"
 #include "state/ending/EndingRegister.h"
-#include "state/endingui/Register.h"
 #include "state/inventory/InventoryProgressPart.h"
 #include "state/inventory/Register.h"
-#include "state/inventoryui/Register.h"
 #include "state/message/MessageRegister.h"
 #include "state/mission/MissionProgressPart.h"
 #include "state/mission/Register.h"
 #include "state/overlay/OverlayRegister.h"
+#include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/input/Register.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes() {
   RegisterHudTypes();
   RegisterSlotScreenTypes();
   RegisterMenuTypes();
+  RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
   RegisterAssetTypes();

@@ -1,10 +1,10 @@
 #include "interface/flow/PauseUIForm.h"
 
-#include "engine/data/archive.h"
 #include "engine/core/log.h"
+#include "engine/data/archive.h"
+#include "flow/procedure/GameLogicProcedure.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/screen/ScreenSetter.h"
 
 void PauseUIForm::Awake() {

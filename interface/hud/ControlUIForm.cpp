@@ -1,10 +1,10 @@
 #include "interface/hud/ControlUIForm.h"
 
 #include "engine/core/log.h"
+#include "flow/procedure/GameLogicProcedure.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "services/ads/AdsManager.h"
 

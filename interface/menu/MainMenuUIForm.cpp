@@ -1,11 +1,11 @@
 #include "interface/menu/MainMenuUIForm.h"
 
 #include "engine/core/log.h"
+#include "flow/procedure/MainMenuProcedure.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
 

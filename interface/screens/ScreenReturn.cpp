@@ -1,9 +1,9 @@
 #include "interface/screens/ScreenReturn.h"
 
+#include "flow/procedure/MainMenuProcedure.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 
 void ReopenMainMenuIfInMenu() {

@@ -1,7 +1,7 @@
 #include "interface/slots/ProgressKeepUIForm.h"
 
 #include "engine/data/archive.h"
-#include "framework/progress/ProgressManager.h"
+#include "flow/progress/ProgressManager.h"
 #include "interface/slots/SlotRows.h"
 
 void ProgressKeepUIForm::OnOpen() {

@@ -1,7 +1,7 @@
 #include "interface/slots/ProgressUI.h"
 
 #include "engine/data/archive.h"
-#include "framework/progress/ProgressManager.h"
+#include "flow/progress/ProgressManager.h"
 
 namespace {
 constexpr const char* kEmptySlotName = "<b><color=red><size=120%>新进度</size></color></b>";

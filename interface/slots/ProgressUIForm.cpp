@@ -1,9 +1,9 @@
 #include "interface/slots/ProgressUIForm.h"
 
 #include "engine/data/archive.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
-#include "framework/progress/ProgressManager.h"
 #include "interface/slots/SlotRows.h"
 
 void ProgressUIForm::Awake() {

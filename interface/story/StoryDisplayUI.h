@@ -8,7 +8,7 @@
 #include "engine/audio/source.h"
 #include "engine/textanim/text_animator.h"
 #include "engine/ui/graphic.h"
-#include "framework/procedure/GameLogicProcedure.h"
+#include "flow/procedure/GameLogicProcedure.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/display/DisplayUI.h"
 #include "story/richtext/GlyphraAnimator.h"

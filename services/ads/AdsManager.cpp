@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/settings.h"
+#include "flow/procedure/GameLogicProcedure.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "services/vexmora/QVD_ZentrixModule.h"
 #include "services/vexmora/VexmoraManager.h"
 

@@ -7,27 +7,27 @@
 #include <memory>
 #include <string>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/events/bound.h"
 #include "engine/save_test_util.h"
 #include "engine/scene/world.h"
+#include "flow/data/DataUtility.h"
+#include "flow/data/Register.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/base/ReflectionUtility.h"
 #include "framework/condition/ConditionConfig.h"
 #include "framework/condition/Register.h"
 #include "framework/constant/Constant.h"
-#include "framework/data/DataUtility.h"
-#include "framework/data/Register.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
 #include "framework/scene/SceneComponent.h"
 #include "state/ability/AbilityManager.h"
 #include "state/ending/EndingManager.h"
-#include "common/test_paths.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "engine/ui/sprite.h"
+#include "flow/procedure/ProcedureComponent.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/archive/Archive.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/audio/AudioComponent.h"
@@ -25,8 +27,6 @@
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/ProcedureComponent.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/scene/SceneComponent.h"
@@ -34,6 +34,7 @@
 #include "framework/ui/UIComponent.h"
 #include "interface/flow/GuidUIForm.h"
 #include "interface/flow/Register.h"
+#include "procedure_test_util.h"
 #include "services/Register.h"
 #include "services/services_fixture.h"
 #include "services/vexmora/QVD_AntiAddictionModule.h"
@@ -48,7 +49,6 @@
 #include "story/Register.h"
 #include "story/data/NarrativeData.h"
 #include "world/input/InputManager.h"
-#include "procedure_test_util.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "flow/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "procedure_test_util.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
 #include "flow/data/Register.h"
+#include "flow/procedure/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -41,6 +42,7 @@
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
+  RegisterProcedureTypes();
   RegisterStoryTypes();
   RegisterRichTextTypes();
   RegisterWidgetTypes();

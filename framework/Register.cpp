@@ -1,7 +1,6 @@
 #include "framework/Register.h"
 
 #include "engine/register.h"
-#include "flow/procedure/Register.h"
 #include "framework/audio/Register.h"
 #include "framework/base/ComponentBase.h"
 #include "framework/base/GameManager.h"
@@ -15,7 +14,6 @@
 void RegisterFrameworkTypes() {
   engine::RegisterEngineTypes();
   RegisterUiTypes();
-  RegisterProcedureTypes();
   RegisterAudioTypes();
   RegisterCursorTypes();
   RegisterSaveTypes();

@@ -7,7 +7,7 @@
 #include "extras/console/ConsoleTerminal.h"
 #include "extras/console/NarrativeCommand.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/asset/AssetDataBase.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"

@@ -7,7 +7,7 @@
 #include "flow/procedure/GameLogicProcedure.h"
 #include "flow/procedure/LoginProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventArgs.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/type.h"
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/base/GameManager.h"
 #include "framework/event/EventArgs.h"
 
@@ -15,26 +15,26 @@ struct Ending;
 struct Archive;
 struct ItemStack;
 
-class GameLogicProcedure : public ProcedureBase {
+class GameLogicProcedure : public ProcedureBase, public InGameFlow {
   ENGINE_TYPE(GameLogicProcedure, ProcedureBase)
  public:
   bool logicRunning = false;
   ProcedureOwnerPtr owner;                  // the owner it was entered with
   GameStatus status = GameStatus::Running;  // the application status the pause watch saw last
 
-  bool IsLogicRunning() const { return logicRunning; }
+  bool IsLogicRunning() const override { return logicRunning; }
   // Fires the pause event, stops time, then LogicPause.
-  void PauseGame();
+  void PauseGame() override;
   // Fires the resume event, restarts time, then LogicResume.
-  void ResumeGame();
+  void ResumeGame() override;
   // Only the flag and the music; the time scale stays as it is. LogicResume does nothing while the game is
   // paused or held (a message that hides itself under the pause menu must not set the story going).
-  void LogicPause();
-  void LogicResume();
+  void LogicPause() override;
+  void LogicResume() override;
   // What is up over the story (a save or load screen, the story selector, an advert) holds it: the logic
   // pauses with the first hold and runs again when the last one is released, unless the game is paused.
-  void HoldLogic(const std::string& by);
-  void ReleaseLogic(const std::string& by);
+  void HoldLogic(const std::string& by) override;
+  void ReleaseLogic(const std::string& by) override;
   bool Held() const { return !holds_.empty(); }
 
   // Joins the managers and the bus, resumes, closes any card, restores the opened slot or resets.
@@ -43,10 +43,11 @@ class GameLogicProcedure : public ProcedureBase {
   void OnUpdate(const ProcedureOwnerPtr& owner) override;
   // Stops the music, leaves everything joined on entry, unfreezes the player.
   void OnLeave(const ProcedureOwnerPtr& owner) override;
+  InGameFlow* InGame() override { return this; }
 
   // Resets the game and loads the saved game scene again ("Pandrel_Text" when none is saved).
-  void ReloadGameScene();
-  void BackToMainMenu();
+  void ReloadGameScene() override;
+  void BackToMainMenu() override;
   // The staged crash screen.
   void CrashGame();
   // Saves "Pandrel_Text" as the game scene.

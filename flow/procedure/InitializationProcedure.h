@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/event/EventArgs.h"
 
 class InitializationProcedure : public ProcedureBase {

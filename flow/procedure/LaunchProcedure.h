@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 
 class QVD_LoginModule;
 

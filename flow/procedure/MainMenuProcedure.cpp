@@ -1,7 +1,7 @@
 #include "flow/procedure/MainMenuProcedure.h"
 
 #include "flow/procedure/ChangeSceneProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 
 struct QVDUser;
 
-class MainMenuProcedure : public ProcedureBase {
+class MainMenuProcedure : public ProcedureBase, public MainMenuFlow {
   ENGINE_TYPE(MainMenuProcedure, ProcedureBase)
  public:
   ProcedureOwnerPtr owner;
@@ -18,9 +18,10 @@ class MainMenuProcedure : public ProcedureBase {
   // failed start of play).
   void OnEnter(const ProcedureOwnerPtr& owner) override;
   void OnLeave(const ProcedureOwnerPtr& owner) override;
+  MainMenuFlow* MainMenu() override { return this; }
 
   // Closes "MainMenu" and loads `sceneName`, keeping the forms and releasing the music.
-  void StartGame(const std::string& sceneName);
+  void StartGame(const std::string& sceneName) override;
   // Closes "MainMenu" and loads the entry scene (which routes to the login).
   void LeaveGame();
 

@@ -6,8 +6,9 @@
 #include "flow/procedure/LaunchProcedure.h"
 #include "flow/procedure/LoginProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "flow/procedure/SplashProcedure.h"
+#include "framework/base/ReflectionUtility.h"
 
 void RegisterProcedureTypes() {
   using engine::Types;
@@ -20,4 +21,9 @@ void RegisterProcedureTypes() {
   Types::Register<LoginProcedure>();
   Types::Register<MainMenuProcedure>();
   Types::Register<SplashProcedure>();
+  // The procedure machine makes one of each, in this order.
+  ReflectionUtility::ListGameClasses({&ChangeSceneProcedure::StaticType(), &GameLogicProcedure::StaticType(),
+                                      &InitializationProcedure::StaticType(), &LaunchProcedure::StaticType(),
+                                      &LoginProcedure::StaticType(), &MainMenuProcedure::StaticType(),
+                                      &SplashProcedure::StaticType()});
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "flow/procedure/InitializationProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"

@@ -1,7 +1,7 @@
 // The first procedure: counts launches, then the first-launch guide or the launch video.
 #pragma once
 
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/event/EventArgs.h"
 
 class SplashProcedure : public ProcedureBase {

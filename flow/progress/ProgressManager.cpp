@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"

@@ -5,8 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
-#include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
@@ -45,9 +44,8 @@ void SetContentShown(engine::CanvasGroup* group, bool shown) {
   group->interactable = shown;
 }
 
-GameLogicProcedure* InGame(const char* screen, const char* action) {
-  ProcedureComponent* machine = GameEntry::Procedure();
-  auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr;
+InGameFlow* InGame(const char* screen, const char* action) {
+  InGameFlow* logic = InGameFlow::Current();
   if (!logic)
     engine::LogWarning(std::string(screen) + ": cannot " + action + ": play is not the current procedure");
   return logic;

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/scene/world.h"
-#include "flow/procedure/GameLogicProcedure.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/endingui/EndingMedia.h"
 #include "state/ending/EndingManager.h"
@@ -143,7 +143,7 @@ void EndingUIForm::RestartGameButtonClick() {
 
 void EndingUIForm::RestartGame() {
   try {
-    if (GameLogicProcedure* logic = endingui::InGame("ending screen", "restart")) logic->ReloadGameScene();
+    if (InGameFlow* logic = endingui::InGame("ending screen", "restart")) logic->ReloadGameScene();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string("ending screen: the restart failed: ") + e.what());
   }
@@ -160,7 +160,7 @@ void EndingUIForm::BackToMainMenuButtonClick() {
 
 void EndingUIForm::BackToMainMenu() {
   try {
-    if (GameLogicProcedure* logic = endingui::InGame("ending screen", "go back to the main menu"))
+    if (InGameFlow* logic = endingui::InGame("ending screen", "go back to the main menu"))
       logic->BackToMainMenu();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string("ending screen: the return to the main menu failed: ") + e.what());

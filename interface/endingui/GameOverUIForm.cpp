@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/scene/world.h"
-#include "flow/procedure/GameLogicProcedure.h"
+#include "framework/procedure/GameFlow.h"
 #include "interface/endingui/EndingMedia.h"
 #include "state/ending/EndingManager.h"
 
@@ -143,7 +143,7 @@ void GameOverUIForm::RestartGameButtonClick() {
 
 void GameOverUIForm::RestartGame() {
   try {
-    if (GameLogicProcedure* logic = endingui::InGame("game-over screen", "restart")) logic->ReloadGameScene();
+    if (InGameFlow* logic = endingui::InGame("game-over screen", "restart")) logic->ReloadGameScene();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string("game-over screen: the restart failed: ") + e.what());
   }
@@ -161,7 +161,7 @@ void GameOverUIForm::BackToMainMenuButtonClick() {
 
 void GameOverUIForm::BackToMainMenu() {
   try {
-    if (GameLogicProcedure* logic = endingui::InGame("game-over screen", "go back to the main menu"))
+    if (InGameFlow* logic = endingui::InGame("game-over screen", "go back to the main menu"))
       logic->BackToMainMenu();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string("game-over screen: the return to the main menu failed: ") + e.what());

@@ -1,8 +1,7 @@
 #include "interface/hud/ControlUIForm.h"
 
 #include "engine/core/log.h"
-#include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
@@ -38,9 +37,7 @@ void ControlUIForm::PauseGameButtonClick() {
 }
 
 void ControlUIForm::PauseGame() {
-  ProcedureComponent* machine = GameEntry::Procedure();
-  if (auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr)
-    logic->PauseGame();
+  if (InGameFlow* logic = InGameFlow::Current()) logic->PauseGame();
 }
 
 void ControlUIForm::ProgressKeepButtonClick() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/tone.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameManager.h"
 #include "framework/event/EventComponent.h"

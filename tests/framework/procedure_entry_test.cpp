@@ -9,7 +9,7 @@
 #include "engine/input/cursor.h"
 #include "engine/input/mouse.h"
 #include "extras/Register.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"

@@ -18,7 +18,7 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "engine/ui/sprite.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "flow/progress/ProgressManager.h"
 #include "framework/archive/Archive.h"
 #include "framework/archive/ArchiveManager.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "procedure_test_util.h"
 

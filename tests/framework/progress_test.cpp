@@ -11,7 +11,7 @@
 #include "engine/save_test_util.h"
 #include "engine/scene/world.h"
 #include "extras/Register.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "flow/progress/ProgressManager.h"
 #include "framework/asset/AssetCollection.h"
 #include "framework/asset/AssetManager.h"

@@ -17,7 +17,7 @@
 #include "engine/sdk/store_stand_in.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/archive/ArchiveRegister.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"

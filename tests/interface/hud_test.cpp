@@ -19,7 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"

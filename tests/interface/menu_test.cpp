@@ -19,7 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/Register.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"

@@ -30,7 +30,7 @@
 #include "engine/video/video_texture.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/display/DisplayUI.h"

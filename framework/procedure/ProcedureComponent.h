@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/procedure/ProcedureBase.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/base/ComponentBase.h"
 
 class ProcedureComponent final : public ComponentBase {

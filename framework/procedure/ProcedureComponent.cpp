@@ -1,4 +1,4 @@
-#include "flow/procedure/ProcedureComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 
 #include <stdexcept>
 
@@ -9,6 +9,18 @@
 #include "framework/base/ReflectionUtility.h"
 
 ProcedureComponent* GameEntry::Procedure() { return Find<ProcedureComponent>(); }
+
+InGameFlow* InGameFlow::Current() {
+  ProcedureComponent* machine = GameEntry::Procedure();
+  ProcedureBase* current = machine ? machine->CurrentProcedure() : nullptr;
+  return current ? current->InGame() : nullptr;
+}
+
+MainMenuFlow* MainMenuFlow::Current() {
+  ProcedureComponent* machine = GameEntry::Procedure();
+  ProcedureBase* current = machine ? machine->CurrentProcedure() : nullptr;
+  return current ? current->MainMenu() : nullptr;
+}
 
 // --- ProcedureBase ---
 

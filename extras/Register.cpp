@@ -9,6 +9,7 @@
 #include "framework/asset/AssetRegister.h"
 #include "framework/progress/ProgressPart.h"
 #include "framework/screen/Register.h"
+#include "interface/archive/Register.h"
 #include "interface/characteristicui/Register.h"
 #include "interface/endingui/Register.h"
 #include "interface/flow/Register.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes() {
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();
+  RegisterArchiveScreenTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
   RegisterEndingTypes();

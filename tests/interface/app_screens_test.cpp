@@ -29,12 +29,13 @@
 #include "framework/save_test_records.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"
+#include "interface/archive/Register.h"
 #include "interface/screens/AboutUIForm.h"
 #include "interface/screens/Register.h"
 #include "interface/screens/SettingUIForm.h"
 #include "interface/screens/WallUIForm.h"
 #include "interface/widgets/Register.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 #include "services/services_fixture.h"
 
 namespace {
@@ -65,6 +66,7 @@ struct AppScreens : ::testing::Test {
     test_util::RegisterAll();
     RegisterWidgetTypes();
     RegisterArchiveTypes();
+    RegisterArchiveScreenTypes();
     RegisterAppScreenTypes();
     RegisterGameTypes();  // the wall shows the game's own endings gallery and cards
     engine::Types::Register<ScreenProbeForm>();

@@ -1,4 +1,4 @@
-#include "framework/archive/ArchiveView.h"
+#include "interface/archive/ArchiveView.h"
 
 #include "framework/archive/ArchiveManager.h"
 #include "framework/ui/SliderCountUp.h"

@@ -1,4 +1,4 @@
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 
 #include <string>
 

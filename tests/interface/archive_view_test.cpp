@@ -11,7 +11,8 @@
 #include "framework/Register.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/archive/ArchiveRegister.h"
-#include "framework/archive/ArchiveView.h"
+#include "interface/archive/ArchiveView.h"
+#include "interface/archive/Register.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct ArchiveViewTest : ::testing::Test {
   void SetUp() override {
     RegisterFrameworkTypes();
     RegisterArchiveTypes();
+    RegisterArchiveScreenTypes();
     engine::Platform::Get().localNow = [] { return engine::DateTime{2025, 1, 9, 14, 5, 9}; };
     cell.name = "ArchiveCell";
     cell.root = engine::Json::parse(R"({"id": 1, "name": "ArchiveCell", "components": [

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/audio/tone.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameManager.h"
 #include "framework/event/EventComponent.h"
-#include "procedure_test_util.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/procedure_test_util.h"
 
 namespace {
 

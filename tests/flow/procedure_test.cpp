@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
-#include "procedure_test_util.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/procedure_test_util.h"
 
 namespace {
 

@@ -4,10 +4,12 @@
 #include "extras/eastereggs/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
 #include "framework/progress/ProgressPart.h"
+#include "framework/progress/SaveSlots.h"
 #include "framework/screen/Register.h"
 #include "interface/archive/Register.h"
 #include "interface/characteristicui/Register.h"
@@ -86,4 +88,5 @@ void RegisterGameTypes() {
   parts.push_back(std::make_unique<MissionProgressPart>());
   parts.push_back(std::make_unique<NarrativeProgressPart>());
   ProgressParts::Set(std::move(parts));
+  SaveSlots::SetFinder([]() -> SaveSlots* { return ProgressManager::Instance(); });
 }

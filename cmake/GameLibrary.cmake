@@ -50,6 +50,10 @@ function(game_link_late name)
       endif()
     endif()
   endforeach()
+  # The cycle spans every layer: one repetition does not always reach a symbol of the top one.
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  endif()
 endfunction()
 
 function(game_libraries_done)

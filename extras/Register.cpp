@@ -2,44 +2,50 @@
 
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
+#include "flow/data/Register.h"
+#include "flow/procedure/Register.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
 #include "framework/progress/ProgressPart.h"
-#include "framework/data/Register.h"
+#include "framework/progress/SaveSlots.h"
 #include "framework/screen/Register.h"
+#include "interface/archive/Register.h"
+#include "interface/characteristicui/Register.h"
+#include "interface/endingui/Register.h"
 #include "interface/flow/Register.h"
 #include "interface/hud/Register.h"
+#include "interface/inventoryui/Register.h"
+#include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
 #include "interface/screens/Register.h"
-#include "interface/layout/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
 #include "services/Register.h"
+#include "services/account/Register.h"
 #include "services/login/Register.h"
 #include "services/unlock/Register.h"
-#include "story/Register.h"
 #include "state/characteristic/CharacteristicProgressPart.h"
 #include "state/characteristic/Register.h"
-#include "state/characteristicui/Register.h"
 #include "state/ending/EndingRegister.h"
-#include "state/endingui/Register.h"
 #include "state/inventory/InventoryProgressPart.h"
 #include "state/inventory/Register.h"
-#include "state/inventoryui/Register.h"
 #include "state/message/MessageRegister.h"
 #include "state/mission/MissionProgressPart.h"
 #include "state/mission/Register.h"
 #include "state/overlay/OverlayRegister.h"
+#include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/input/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
+  RegisterProcedureTypes();
   RegisterStoryTypes();
   RegisterRichTextTypes();
   RegisterWidgetTypes();
@@ -51,11 +57,13 @@ void RegisterGameTypes() {
   RegisterHudTypes();
   RegisterSlotScreenTypes();
   RegisterMenuTypes();
+  RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();
+  RegisterArchiveScreenTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
   RegisterEndingTypes();
@@ -80,4 +88,5 @@ void RegisterGameTypes() {
   parts.push_back(std::make_unique<MissionProgressPart>());
   parts.push_back(std::make_unique<NarrativeProgressPart>());
   ProgressParts::Set(std::move(parts));
+  SaveSlots::SetFinder([]() -> SaveSlots* { return ProgressManager::Instance(); });
 }

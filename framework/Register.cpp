@@ -1,12 +1,11 @@
 #include "framework/Register.h"
 
 #include "engine/register.h"
+#include "framework/audio/Register.h"
 #include "framework/base/ComponentBase.h"
 #include "framework/base/GameManager.h"
-#include "framework/audio/Register.h"
 #include "framework/cursor/Register.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/Register.h"
 #include "framework/resource/ResourceRegister.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/scene/SceneRegister.h"
@@ -15,7 +14,6 @@
 void RegisterFrameworkTypes() {
   engine::RegisterEngineTypes();
   RegisterUiTypes();
-  RegisterProcedureTypes();
   RegisterAudioTypes();
   RegisterCursorTypes();
   RegisterSaveTypes();

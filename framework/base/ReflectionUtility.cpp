@@ -1,34 +1,26 @@
 #include "framework/base/ReflectionUtility.h"
 
 #include "engine/scene/world.h"
-#include "framework/procedure/ChangeSceneProcedure.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/InitializationProcedure.h"
-#include "framework/procedure/LaunchProcedure.h"
-#include "framework/procedure/LoginProcedure.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/SplashProcedure.h"
 #include "framework/save/DefaultSaveHelper.h"
 #include "framework/save/StashloHelper.h"
 
 namespace {
 
+// What the layers above list for the game module (the procedures), in their order.
+std::vector<const engine::TypeInfo*>& ListedGameClasses() {
+  static std::vector<const engine::TypeInfo*> types;
+  return types;
+}
+
 // Every class that a search by base can find, module by module, in the modules' order.
 std::vector<ReflectionUtility::ClassEntry> ModuleClasses() {
   const std::string game(ReflectionUtility::kGameModule);
-  return {
-      // The procedures, in the game module's order.
-      {&engine::TypeOf<ChangeSceneProcedure>(), game},
-      {&engine::TypeOf<GameLogicProcedure>(), game},
-      {&engine::TypeOf<InitializationProcedure>(), game},
-      {&engine::TypeOf<LaunchProcedure>(), game},
-      {&engine::TypeOf<LoginProcedure>(), game},
-      {&engine::TypeOf<MainMenuProcedure>(), game},
-      {&engine::TypeOf<SplashProcedure>(), game},
-      // The save helpers: the game's own, then the framework's.
-      {&engine::TypeOf<StashloHelper>(), game},
-      {&engine::TypeOf<DefaultSaveHelper>(), std::string(ReflectionUtility::kFrameworkModule)},
-  };
+  std::vector<ReflectionUtility::ClassEntry> entries;
+  for (const engine::TypeInfo* type : ListedGameClasses()) entries.push_back({type, game});
+  // The save helpers: the game's own, then the framework's.
+  entries.push_back({&engine::TypeOf<StashloHelper>(), game});
+  entries.push_back({&engine::TypeOf<DefaultSaveHelper>(), std::string(ReflectionUtility::kFrameworkModule)});
+  return entries;
 }
 
 struct ClassList {
@@ -36,6 +28,10 @@ struct ClassList {
 };
 
 }  // namespace
+
+void ReflectionUtility::ListGameClasses(std::vector<const engine::TypeInfo*> types) {
+  ListedGameClasses() = std::move(types);
+}
 
 std::vector<ReflectionUtility::ClassEntry>& ReflectionUtility::Classes() {
   return engine::World::current().Static<ClassList>().entries;

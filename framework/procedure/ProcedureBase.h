@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/type.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/procedure/ProcedureOwner.h"
 
 class ProcedureBase : public engine::Entity {
@@ -13,6 +14,10 @@ class ProcedureBase : public engine::Entity {
   virtual void OnEnter(const ProcedureOwnerPtr& owner);
   virtual void OnUpdate(const ProcedureOwnerPtr& owner);
   virtual void OnLeave(const ProcedureOwnerPtr& owner);
+
+  // The operations this procedure offers the screens, when it is the one of play or of the main menu.
+  virtual InGameFlow* InGame() { return nullptr; }
+  virtual MainMenuFlow* MainMenu() { return nullptr; }
 
   // Leaves the current procedure for the pooled T (throws when there is no procedure component).
   template <class T>

@@ -10,6 +10,18 @@
 
 ProcedureComponent* GameEntry::Procedure() { return Find<ProcedureComponent>(); }
 
+InGameFlow* InGameFlow::Current() {
+  ProcedureComponent* machine = GameEntry::Procedure();
+  ProcedureBase* current = machine ? machine->CurrentProcedure() : nullptr;
+  return current ? current->InGame() : nullptr;
+}
+
+MainMenuFlow* MainMenuFlow::Current() {
+  ProcedureComponent* machine = GameEntry::Procedure();
+  ProcedureBase* current = machine ? machine->CurrentProcedure() : nullptr;
+  return current ? current->MainMenu() : nullptr;
+}
+
 // --- ProcedureBase ---
 
 void ProcedureBase::OnInit(const ProcedureOwnerPtr&) {}

@@ -7,7 +7,7 @@
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/save/SaveComponent.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 
 void SettingManager::SettingInit() {
   SaveComponent* save = GameEntry::Save();

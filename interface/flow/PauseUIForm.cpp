@@ -1,10 +1,9 @@
 #include "interface/flow/PauseUIForm.h"
 
-#include "engine/data/archive.h"
 #include "engine/core/log.h"
+#include "engine/data/archive.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/screen/ScreenSetter.h"
 
 void PauseUIForm::Awake() {
@@ -40,19 +39,18 @@ void PauseUIForm::OnMainMenuButtonClick() {
     BackToMainMenu();
 }
 
-GameLogicProcedure* PauseUIForm::InGame(const char* action) {
-  ProcedureComponent* machine = GameEntry::Procedure();
-  auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr;
+InGameFlow* PauseUIForm::InGame(const char* action) {
+  InGameFlow* logic = InGameFlow::Current();
   if (!logic) engine::LogWarning(std::string("pause menu: cannot ") + action + ": play is not the current procedure");
   return logic;
 }
 
 void PauseUIForm::ResumeGame() {
-  if (GameLogicProcedure* logic = InGame("resume")) logic->ResumeGame();
+  if (InGameFlow* logic = InGame("resume")) logic->ResumeGame();
 }
 
 void PauseUIForm::BackToMainMenu() {
-  if (GameLogicProcedure* logic = InGame("go back to the main menu")) logic->BackToMainMenu();
+  if (InGameFlow* logic = InGame("go back to the main menu")) logic->BackToMainMenu();
 }
 
 void PauseUIForm::Reflect(engine::Archive& a) {

@@ -7,7 +7,7 @@
 #include "framework/ui/UIFormBase.h"
 #include "state/overlay/Overlay.h"
 
-class GameLogicProcedure;
+class InGameFlow;
 
 class PauseUIForm : public UIFormBase {
   ENGINE_TYPE(PauseUIForm, UIFormBase)
@@ -31,5 +31,5 @@ class PauseUIForm : public UIFormBase {
   void ResumeGame();
   void BackToMainMenu();
   // The in-game procedure when it is the current one; nothing (logged) otherwise.
-  static GameLogicProcedure* InGame(const char* action);
+  static InGameFlow* InGame(const char* action);
 };

@@ -1,10 +1,9 @@
 #include "interface/hud/ControlUIForm.h"
 
 #include "engine/core/log.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "services/ads/AdsManager.h"
 
@@ -38,9 +37,7 @@ void ControlUIForm::PauseGameButtonClick() {
 }
 
 void ControlUIForm::PauseGame() {
-  ProcedureComponent* machine = GameEntry::Procedure();
-  if (auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr)
-    logic->PauseGame();
+  if (InGameFlow* logic = InGameFlow::Current()) logic->PauseGame();
 }
 
 void ControlUIForm::ProgressKeepButtonClick() {

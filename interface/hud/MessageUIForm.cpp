@@ -7,20 +7,16 @@
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
 #include "engine/scene/world.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/hud/NotifyUI.h"
 #include "state/message/MessageSystem.h"
 
 namespace {
 
-GameLogicProcedure* InGame() {
-  ProcedureComponent* machine = GameEntry::Procedure();
-  return machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr;
-}
+InGameFlow* InGame() { return InGameFlow::Current(); }
 
 }  // namespace
 
@@ -65,7 +61,7 @@ void MessageUIForm::NotifyPushedHandler(EventArgs& e) {
 }
 
 void MessageUIForm::ShowPanel() {
-  if (GameLogicProcedure* logic = InGame()) logic->LogicPause();
+  if (InGameFlow* logic = InGame()) logic->LogicPause();
   engine::CanvasGroup* group = messagePanelCanvasGroup.get();
   if (group) group->object().SetActive(true);
   StopRoutine(_fadeCanvasGroupCor);
@@ -122,7 +118,7 @@ engine::Routine MessageUIForm::FadeCanvasGroup(engine::Ref<engine::CanvasGroup> 
     co_return;
   }
   g->object().SetActive(false);
-  if (GameLogicProcedure* logic = InGame()) logic->LogicResume();
+  if (InGameFlow* logic = InGame()) logic->LogicResume();
 }
 
 void MessageUIForm::SpawnNotifyUI(const std::string& notify, const engine::Sprite* image) {

@@ -1,11 +1,10 @@
 #include "interface/menu/MainMenuUIForm.h"
 
 #include "engine/core/log.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
 
@@ -49,8 +48,7 @@ std::string MainMenuUIForm::SavedGameScene() {
 
 void MainMenuUIForm::onStartGameButtonClick() {
   if (OverlayConfig* overlay = startGameOverlay.get()) OverlayHelper::OverLay(overlay->Overlay());
-  ProcedureComponent* procedures = GameEntry::Procedure();
-  auto* menu = procedures ? engine::Cast<MainMenuProcedure>(procedures->CurrentProcedure()) : nullptr;
+  MainMenuFlow* menu = MainMenuFlow::Current();
   // Outside the main-menu procedure (a second tap while the scene already changes) there is nothing to start.
   if (!menu) {
     engine::LogWarning("main menu: start ignored, the main-menu procedure is not current");

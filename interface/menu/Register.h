@@ -1,4 +1,4 @@
-// Makes the main menu, its bottom panel, the account screen and the scene relay known by name.
+// Makes the main menu and the scene relay known by name.
 #pragma once
 
 void RegisterMenuTypes();

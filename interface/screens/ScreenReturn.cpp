@@ -1,14 +1,12 @@
 #include "interface/screens/ScreenReturn.h"
 
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 
 void ReopenMainMenuIfInMenu() {
-  ProcedureComponent* machine = GameEntry::Procedure();
   // During play these screens close over the game, which must not get the menu on top.
-  if (!machine || !engine::Cast<MainMenuProcedure>(machine->CurrentProcedure())) return;
+  if (!MainMenuFlow::Current()) return;
   if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::MainMenuKey);
 }

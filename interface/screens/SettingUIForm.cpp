@@ -11,7 +11,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/screens/ScreenReturn.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 
 namespace {
 GameSetting& Current() { return SettingManager::Instance()->setting; }

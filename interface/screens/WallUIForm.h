@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ui/selectable.h"
-#include "framework/archive/ArchiveView.h"
+#include "interface/archive/ArchiveView.h"
 #include "framework/ui/UIFormBase.h"
 #include "interface/widgets/GridView.h"
 

@@ -8,8 +8,8 @@
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
 #include "framework/base/GameEntry.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/progress/ProgressPart.h"
+#include "framework/progress/SaveSlots.h"
 #include "framework/ui/UIComponent.h"
 #include "state/message/MessageSystem.h"
 
@@ -102,7 +102,7 @@ void ProgressKeepDialogueForm::OnKeepButtonClick() {
   prepareSavedProgress = std::move(slot);
 
   // Success only when the store kept it: a slot only in memory is gone at the next launch.
-  if (ProgressManager::Instance()->KeepProgress(prepareSavedProgress, coverIndex))
+  if (SaveSlots::Instance()->KeepProgress(prepareSavedProgress, coverIndex))
     MessageSystem::PushMessage("进度保存成功\n<color=red><b>" + name + "</b></color>\n" +
                                prepareSavedProgress.DateTimeToString(6));
   else

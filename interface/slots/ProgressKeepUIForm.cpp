@@ -1,7 +1,7 @@
 #include "interface/slots/ProgressKeepUIForm.h"
 
 #include "engine/data/archive.h"
-#include "framework/progress/ProgressManager.h"
+#include "framework/progress/SaveSlots.h"
 #include "interface/slots/SlotRows.h"
 
 void ProgressKeepUIForm::OnOpen() {
@@ -12,12 +12,12 @@ void ProgressKeepUIForm::OnOpen() {
   HideDialogue();
   slots::ClearRows(progressUis,
                    [this](ProgressUI& row) { row.OnClick.Remove({this, &ProgressKeepUIForm::OnProgressUIClick}); });
-  const ProgressManager* manager = ProgressManager::Instance();
-  for (int i = 0; i < manager->MaxProgressCount; ++i) {
+  const SaveSlots* manager = SaveSlots::Instance();
+  for (int i = 0; i < manager->MaxSlots(); ++i) {
     ProgressUI* row = slots::MakeRow(progressUIPrefab.get(), root ? &root->transform() : nullptr, size_t(i));
     if (!row) break;
-    const bool stored = size_t(i) < manager->SaveProgress.size();
-    row->Init(stored ? manager->SaveProgress[size_t(i)] : Progress{}, i);
+    const bool stored = size_t(i) < manager->Slots().size();
+    row->Init(stored ? manager->Slots()[size_t(i)] : Progress{}, i);
     row->OnClick.Add({this, &ProgressKeepUIForm::OnProgressUIClick});
     progressUis.emplace_back(row);
   }

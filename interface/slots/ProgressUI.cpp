@@ -1,7 +1,7 @@
 #include "interface/slots/ProgressUI.h"
 
 #include "engine/data/archive.h"
-#include "framework/progress/ProgressManager.h"
+#include "framework/progress/SaveSlots.h"
 
 namespace {
 constexpr const char* kEmptySlotName = "<b><color=red><size=120%>新进度</size></color></b>";
@@ -16,7 +16,7 @@ void ProgressUI::Init(const Progress& slot, int index) {
 }
 
 void ProgressUI::UpdateProgressInfo() {
-  const std::vector<Progress>& slots = ProgressManager::Instance()->SaveProgress;
+  const std::vector<Progress>& slots = SaveSlots::Instance()->Slots();
   const bool stored = isCover() && size_t(coverIndex) < slots.size();
   if (stored) progress = slots[size_t(coverIndex)];
   const bool emptySlot = isCover() && !stored;
@@ -37,7 +37,7 @@ void ProgressUI::Click() {
   const int index = coverIndex;
   if (!isCover()) {
     // The row's own record: slots may share a name.
-    ProgressManager::Instance()->OpenProgress(progress);
+    SaveSlots::Instance()->OpenProgress(progress);
     if (self) onProgressOpenEvent.Invoke();
   }
   if (self) OnClick.Invoke(index);

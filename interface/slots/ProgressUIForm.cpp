@@ -3,7 +3,7 @@
 #include "engine/data/archive.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
-#include "framework/progress/ProgressManager.h"
+#include "framework/progress/SaveSlots.h"
 #include "interface/slots/SlotRows.h"
 
 void ProgressUIForm::Awake() {
@@ -25,7 +25,7 @@ void ProgressUIForm::OnOpen() {
   slots::ClearRows(progressUis, [this](ProgressUI& row) {
     row.OnClick.Remove({this, &ProgressUIForm::OnProgressUIClick});
   });
-  const std::vector<Progress>& stored = ProgressManager::Instance()->SaveProgress;
+  const std::vector<Progress>& stored = SaveSlots::Instance()->Slots();
   for (size_t i = 0; i < stored.size(); ++i) {
     ProgressUI* row = slots::MakeRow(progressUIPrefab.get(), root ? &root->transform() : nullptr, i);
     if (!row) break;
@@ -43,7 +43,7 @@ void ProgressUIForm::OnProgressOpen(EventArgs&) { Close(); }
 
 void ProgressUIForm::OnProgressUIClick(int) {
   // A refused slot opens nothing; the form goes all the same, so the player reads why.
-  if (!ProgressManager::Instance()->ProgressOpened) Close();
+  if (!SaveSlots::Instance()->SlotOpened()) Close();
 }
 
 void ProgressUIForm::Reflect(engine::Archive& a) {

@@ -8,9 +8,9 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "interface/story/StoryUIForm.h"
 
 namespace {
@@ -165,9 +165,10 @@ int StoryDisplayUI::VisibleLimit() {
 bool StoryDisplayUI::LogicRunning() {
   if (!logicProcedure)
     if (ProcedureComponent* machine = GameEntry::Procedure())
-      logicProcedure = engine::Cast<GameLogicProcedure>(machine->CurrentProcedure());
+      if (ProcedureBase* current = machine->CurrentProcedure(); current && current->InGame())
+        logicProcedure = engine::Ref<ProcedureBase>(current);
   // Outside the game-logic procedure (a bare scene, a test) nothing pauses the story.
-  return logicProcedure ? logicProcedure->IsLogicRunning() : true;
+  return logicProcedure ? logicProcedure->InGame()->IsLogicRunning() : true;
 }
 
 bool StoryDisplayUI::TickGateOpen() {

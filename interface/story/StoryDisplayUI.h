@@ -8,7 +8,7 @@
 #include "engine/audio/source.h"
 #include "engine/textanim/text_animator.h"
 #include "engine/ui/graphic.h"
-#include "framework/procedure/GameLogicProcedure.h"
+#include "framework/procedure/ProcedureBase.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/display/DisplayUI.h"
 #include "story/richtext/GlyphraAnimator.h"
@@ -54,7 +54,7 @@ class StoryDisplayUI : public DisplayUI {
   float _progressSpeedUp = 0.0f;
   engine::RoutineHandle _showImageCoroutine;
   engine::RoutineHandle _typeEffectCoroutine;
-  engine::Ref<GameLogicProcedure> logicProcedure;
+  engine::Ref<ProcedureBase> logicProcedure;  // the current procedure, once it is the one of play
   SettingManager* settingMgr = nullptr;  // the world's settings keeper, cached at creation
   engine::Ref<engine::TextAnimator> listenedAnimation_;
   std::map<const engine::Texture2D*, engine::Ref<engine::Sprite>> sprites_;  // one per picture

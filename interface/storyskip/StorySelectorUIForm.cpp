@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
-#include "framework/progress/ProgressManager.h"
+#include "framework/progress/SaveSlots.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/storyskip/NarrativeStorySelectUI.h"
 #include "interface/storyskip/StorySkipUIForm.h"
@@ -53,7 +53,7 @@ void StorySelectorUIForm::OnCloseButtonClick() {
 
 void StorySelectorUIForm::OnOpen() {
   if (engine::Button* b = progressButton.get())
-    b->object().SetActive(!ProgressManager::Instance()->SaveProgress.empty());
+    b->object().SetActive(!SaveSlots::Instance()->Slots().empty());
 }
 
 void StorySelectorUIForm::OnSelectCallBackEventHandler() {

@@ -5,11 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/settings.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "services/vexmora/QVD_ZentrixModule.h"
 #include "services/vexmora/VexmoraManager.h"
 
@@ -132,8 +131,7 @@ void AdsManager::OnNoReward() {
 void AdsManager::HoldStory(bool hold) {
   if (hold == holdingStory_) return;
   holdingStory_ = hold;
-  ProcedureComponent* machine = GameEntry::Procedure();
-  auto* logic = machine ? engine::Cast<GameLogicProcedure>(machine->CurrentProcedure()) : nullptr;
+  InGameFlow* logic = InGameFlow::Current();
   if (!logic) return;
   if (hold)
     logic->HoldLogic(kAdvertHold);

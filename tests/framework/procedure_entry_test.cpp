@@ -3,20 +3,20 @@
 
 #include <cstdlib>
 
-#include "extras/Register.h"
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
 #include "engine/input/cursor.h"
 #include "engine/input/mouse.h"
+#include "extras/Register.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/cursor/CursorComponent.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "procedure_test_util.h"
-#include "common/test_paths.h"
 
 namespace {
 

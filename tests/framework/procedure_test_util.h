@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "engine/core/report.h"
+#include "flow/procedure/ChangeSceneProcedure.h"
+#include "flow/procedure/GameLogicProcedure.h"
+#include "flow/procedure/InitializationProcedure.h"
+#include "flow/procedure/LaunchProcedure.h"
+#include "flow/procedure/LoginProcedure.h"
+#include "flow/procedure/MainMenuProcedure.h"
+#include "flow/procedure/Register.h"
+#include "flow/procedure/SplashProcedure.h"
 #include "framework/Register.h"
 #include "framework/audio/Register.h"
 #include "framework/base/ReflectionUtility.h"
 #include "framework/cursor/Register.h"
-#include "framework/procedure/ChangeSceneProcedure.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/InitializationProcedure.h"
-#include "framework/procedure/LaunchProcedure.h"
-#include "framework/procedure/LoginProcedure.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/Register.h"
-#include "framework/procedure/SplashProcedure.h"
 #include "framework/ui/Register.h"
 
 namespace test_util {

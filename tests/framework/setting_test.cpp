@@ -10,7 +10,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/setting/SettingManager.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 
 namespace {
 

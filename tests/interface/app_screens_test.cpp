@@ -15,26 +15,27 @@
 #include "engine/save_test_util.h"
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
+#include "extras/Register.h"
+#include "flow/procedure/GameLogicProcedure.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/procedure_test_util.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"
+#include "interface/archive/Register.h"
 #include "interface/screens/AboutUIForm.h"
 #include "interface/screens/Register.h"
-#include "extras/Register.h"
 #include "interface/screens/SettingUIForm.h"
 #include "interface/screens/WallUIForm.h"
 #include "interface/widgets/Register.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 #include "services/services_fixture.h"
 
 namespace {
@@ -65,6 +66,7 @@ struct AppScreens : ::testing::Test {
     test_util::RegisterAll();
     RegisterWidgetTypes();
     RegisterArchiveTypes();
+    RegisterArchiveScreenTypes();
     RegisterAppScreenTypes();
     RegisterGameTypes();  // the wall shows the game's own endings gallery and cards
     engine::Types::Register<ScreenProbeForm>();

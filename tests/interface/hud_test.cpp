@@ -10,26 +10,26 @@
 #include <vector>
 
 #include "engine/core/report.h"
-#include "engine/ui/canvas.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/settings.h"
+#include "engine/ui/canvas.h"
 #include "extras/Register.h"
-#include "framework/event/EventComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
+#include "flow/procedure/GameLogicProcedure.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/event/EventComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/hud/ControlUIForm.h"
 #include "interface/hud/MessageUIForm.h"
 #include "interface/hud/NotifyUI.h"
 #include "interface/hud/Register.h"
+#include "play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "state/message/MessageSystem.h"
-#include "play_screen_util.h"
 
 namespace {
 

@@ -17,27 +17,28 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "engine/ui/canvas.h"
+#include "flow/procedure/ChangeSceneProcedure.h"
+#include "flow/procedure/MainMenuProcedure.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/Register.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure/ChangeSceneProcedure.h"
-#include "framework/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/procedure_test_util.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/menu/AvatarDownload.h"
-#include "interface/menu/MainMenuBottomPanel.h"
 #include "interface/menu/MainMenuEventHandler.h"
 #include "interface/menu/MainMenuUIForm.h"
 #include "interface/menu/Register.h"
-#include "interface/menu/UserUIForm.h"
 #include "services/Register.h"
+#include "services/account/MainMenuBottomPanel.h"
+#include "services/account/Register.h"
+#include "services/account/UserUIForm.h"
+#include "services/services_fixture.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
-#include "services/services_fixture.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -88,6 +89,7 @@ struct MenuTest : ::testing::Test {
     RegisterServicesTypes();
     RegisterOverlayTypes();
     RegisterMenuTypes();
+    RegisterAccountTypes();
     engine::Types::Register<MenuProbeForm>();
     test_util::PushProcedureClasses();
     SaveComponent::SetSaveFolder(dir.path());

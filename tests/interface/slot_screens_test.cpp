@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "extras/Register.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/asset/AssetCollection.h"
 #include "framework/asset/AssetManager.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -31,7 +32,6 @@
 #include "state/message/MessageSystem.h"
 #include "story/narrative/NarrativeManager.h"
 #include "story/narrative/NarrativeNode.h"
-#include "common/test_paths.h"
 
 namespace {
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_paths.h"
 #include "engine/audio/device.h"
+#include "engine/audio/source.h"
 #include "engine/audio/system.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
@@ -23,21 +25,19 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/textanim/text_animator.h"
-#include "engine/audio/source.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/video/video_texture.h"
 #include "extras/Register.h"
-#include "framework/audio/AudioComponent.h"
-#include "framework/procedure/GameLogicProcedure.h"
+#include "flow/procedure/GameLogicProcedure.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/audio/AudioComponent.h"
+#include "framework/setting/SettingManager.h"
 #include "interface/display/DisplayUI.h"
 #include "interface/story/OptionUI.h"
 #include "interface/story/Register.h"
-#include "framework/setting/SettingManager.h"
 #include "interface/story/StoryUIForm.h"
 #include "story/narrative/NarrativeManager.h"
-#include "common/test_paths.h"
 
 namespace storyui {
 

@@ -21,8 +21,8 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "extras/Register.h"
+#include "flow/progress/ProgressManager.h"
 #include "framework/event/EventComponent.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 #include "interface/storyskip/CinemaMaskUIForm.h"
@@ -31,6 +31,7 @@
 #include "interface/storyskip/StorySelectorUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
+#include "play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
@@ -39,7 +40,6 @@
 #include "state/mission/MissionManager.h"
 #include "state/mission/MissionUIForm.h"
 #include "story/narrative/NarrativeManager.h"
-#include "play_screen_util.h"
 
 namespace {
 

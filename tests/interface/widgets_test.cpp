@@ -16,7 +16,7 @@
 #include "interface/widgets/SensitiveWordChecker.h"
 #include "interface/widgets/SliderText.h"
 #include "interface/widgets/UIEffectTween.h"
-#include "interface/widgets/Vibration.h"
+#include "framework/setting/Vibration.h"
 #include "widgets_test_util.h"
 #include "common/test_paths.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/progress/ProgressManager.h"
 #include "framework/constant/Constant.h"
 #include "framework/progress/Progress.h"
-#include "framework/progress/ProgressManager.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/setting/GameSetting.h"

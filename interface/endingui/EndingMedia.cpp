@@ -1,0 +1,62 @@
+#include "interface/endingui/EndingMedia.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "framework/procedure/GameFlow.h"
+#include "framework/base/GameEntry.h"
+#include "framework/constant/UIConstant.h"
+#include "framework/ui/UIComponent.h"
+#include "state/overlay/OverlayUIForm.h"
+
+namespace endingui {
+
+namespace {
+constexpr int kTextureSize = 1024;
+}
+
+engine::Texture2D* MakeVideoTexture(const char* name) {
+  engine::Image image;
+  image.width = kTextureSize;
+  image.height = kTextureSize;
+  image.channels = 4;
+  image.pixels.assign(size_t(kTextureSize) * kTextureSize * 4, 0);
+  return engine::Texture2D::Create(std::move(image), name);
+}
+
+void ClearTexture(engine::Texture2D* texture) {
+  if (!texture) return;
+  engine::Image blank;
+  blank.width = texture->width() > 0 ? texture->width() : kTextureSize;
+  blank.height = texture->height() > 0 ? texture->height() : kTextureSize;
+  blank.channels = 4;
+  blank.pixels.assign(size_t(blank.width) * size_t(blank.height) * 4, 0);
+  texture->SetImage(std::move(blank));
+}
+
+void SetContentShown(engine::CanvasGroup* group, bool shown) {
+  if (!group) return;
+  group->object().SetActive(shown);
+  group->alpha = shown ? 1.0f : 0.0f;
+  group->blocksRaycasts = shown;
+  group->interactable = shown;
+}
+
+InGameFlow* InGame(const char* screen, const char* action) {
+  InGameFlow* logic = InGameFlow::Current();
+  if (!logic)
+    engine::LogWarning(std::string(screen) + ": cannot " + action + ": play is not the current procedure");
+  return logic;
+}
+
+bool CardShowing(const std::shared_ptr<Overlay>& overlay) {
+  if (!overlay) return false;
+  UIComponent* ui = GameEntry::UI();
+  if (!ui) return false;
+  OverlayUIForm* form = ui->GetUIForm<OverlayUIForm>(Constant::UIConstant::OverlayKey);
+  return form && form->alive() && form->object().activeInHierarchy() && form->CurrentOverlay() == overlay;
+}
+
+}  // namespace endingui

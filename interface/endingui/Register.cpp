@@ -1,0 +1,15 @@
+#include "interface/endingui/Register.h"
+
+#include "engine/core/type.h"
+#include "interface/endingui/EndingUIForm.h"
+#include "interface/endingui/EndingsView.h"
+#include "interface/endingui/GameOverUIForm.h"
+
+void RegisterEndingScreenTypes() {
+  using engine::Types;
+  Types::Register<EndingUIForm>();
+  Types::Register<GameOverUIForm>();
+  Types::Register<EndingsView>();
+  Types::Register<EndingDisplayGird>();
+  Types::Register<EndingInfoUI>();
+}

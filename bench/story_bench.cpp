@@ -163,6 +163,7 @@ void PlayStory(benchmark::State& state) {
     state.PauseTiming();
     player->DataBase()->ClearAllData();
     player->PlayNarrative(graph);
+    w.world.Step();  // a frame: the player frees the copy it stopped
     state.ResumeTiming();
     steps += PlayToEnd(*player);
   }
@@ -171,7 +172,7 @@ void PlayStory(benchmark::State& state) {
   state.counters["ns_per_step"] =
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Parsing the story file, copying and linking it, entering the first node.
 void LoadAndStartStory(benchmark::State& state) {
@@ -188,6 +189,14 @@ void LoadAndStartStory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The part of the load that is the JSON text's parse alone.
+void ParseStoryText(benchmark::State& state) {
+  const std::string& story = Story(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(story, "bench/story.json"));
+  state.counters["MB"] = double(story.size()) / 1e6;
+}
+BENCHMARK(ParseStoryText)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 BENCHMARK(LoadAndStartStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A re-play of a loaded story: the running copy and the first node only.
@@ -198,6 +207,9 @@ void ReplayStory(benchmark::State& state) {
   for (auto _ : state) {
     player->PlayNarrative(graph);
     benchmark::DoNotOptimize(player->Graph()->CurrentNode());
+    state.PauseTiming();
+    w.world.Step();  // a frame: the player frees the copy it stopped
+    state.ResumeTiming();
   }
 }
 BENCHMARK(ReplayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -219,6 +219,12 @@ void RepeatStoryDisplayNode::TriggerEvent() {
   store->SetData(counterDataKeyName, std::min(visits + 1, count));
 }
 
+std::unique_ptr<VisualGraphNode> RepeatStoryDisplayNode::CopyNode() const {
+  auto copy = std::make_unique<RepeatStoryDisplayNode>(*this);
+  copy->emptyLogged_ = false;
+  return copy;
+}
+
 std::string RepeatStoryDisplayNode::GetStoryText() {
   NarrativeDataBase* store = Store();
   if (!store) return "";
@@ -261,6 +267,12 @@ void VideoDisplayNode::Reflect(engine::Archive& a) {
   a("customSize", customSize);
   a("size", size);
   a("pos", pos);
+}
+
+std::unique_ptr<VisualGraphNode> PropDisplayNode::CopyNode() const {
+  auto copy = std::make_unique<PropDisplayNode>(*this);
+  copy->instance = nullptr;  // the panel shown by this node belongs to it, not to the copy
+  return copy;
 }
 
 engine::Object* PropDisplayNode::GetPropInstance(engine::Transform* parent) {
@@ -342,6 +354,12 @@ void StoryOptionNode::Reflect(engine::Archive& a) {
 }
 
 // ---- branches
+
+std::unique_ptr<VisualGraphNode> BranchNode::CopyNode() const {
+  auto copy = std::make_unique<BranchNode>(*this);
+  copy->cycleLogged_ = false;
+  return copy;
+}
 
 std::vector<NarrativeNode*> BranchNode::GetResultNodes() const {
   std::vector<const BranchNode*> path;

@@ -235,6 +235,36 @@ void SaveAndRestoreVariables(benchmark::State& state) {
 }
 BENCHMARK(SaveAndRestoreVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A branch node whose outputs lead to `n` display nodes, resolved on a running copy.
+void ResolveWideBranch(benchmark::State& state) {
+  engine::World world;
+  engine::RegisterEngineTypes();
+  RegisterStoryTypes();
+  NarrativeGraph asset;
+  asset.name = "wide";
+  auto* start = asset.AddNode<VisualGraphStartNode>();
+  asset.StartingNode = start;
+  auto* branch = asset.AddNode<BranchNode>();
+  VisualGraphPort* out = branch->AddPort("Out", PortDirection::Output);
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* shown = asset.AddNode<StoryDisplayNode>();
+    VisualGraphPort* in = shown->FindPortByName("Input");
+    VisualGraphPortConnection there, back;
+    there.node_guid = shown->internal_guid;
+    there.port_guid = in->guid;
+    back.node_guid = branch->internal_guid;
+    back.port_guid = out->guid;
+    out->Connections.push_back(std::move(there));
+    in->Connections.push_back(std::move(back));
+  }
+  std::unique_ptr<VisualGraph> copy = asset.Clone();
+  auto* wide = engine::Cast<BranchNode>(copy->Nodes[1].get());
+  for (auto _ : state) benchmark::DoNotOptimize(wide->GetResultNodes());
+  state.counters["ns_per_output"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ResolveWideBranch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void ProcessTimeTokens(benchmark::State& state) {
   engine::World world;
   engine::Platform::Get().localNow = [] { return engine::DateTime{2026, 3, 7, 9, 5, 3}; };

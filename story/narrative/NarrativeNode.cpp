@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
@@ -361,14 +362,32 @@ std::unique_ptr<VisualGraphNode> BranchNode::CopyNode() const {
   return copy;
 }
 
+// The results in first-seen order, each once. A few are checked by walking the list; a wide branch gets a set,
+// so its cost stays linear in its outputs.
+struct BranchNode::Results {
+  std::vector<NarrativeNode*> list;
+  std::unordered_set<const NarrativeNode*> seen;
+
+  void Add(NarrativeNode* node) {
+    constexpr size_t kWalked = 16;
+    if (seen.empty()) {
+      if (Contains(list, node)) return;
+      list.push_back(node);
+      if (list.size() > kWalked) seen.insert(list.begin(), list.end());
+      return;
+    }
+    if (seen.insert(node).second) list.push_back(node);
+  }
+};
+
 std::vector<NarrativeNode*> BranchNode::GetResultNodes() const {
   std::vector<const BranchNode*> path;
-  std::vector<NarrativeNode*> out;
-  CollectResults(path, out);
-  return out;
+  Results results;
+  CollectResults(path, results);
+  return std::move(results.list);
 }
 
-void BranchNode::CollectResults(std::vector<const BranchNode*>& path, std::vector<NarrativeNode*>& out) const {
+void BranchNode::CollectResults(std::vector<const BranchNode*>& path, Results& results) const {
   path.push_back(this);
   for (NarrativeNode* node : GetPortNodesWithCondition<NarrativeNode>(PortDirection::Output)) {
     if (auto* branch = engine::Cast<BranchNode>(node)) {
@@ -380,9 +399,9 @@ void BranchNode::CollectResults(std::vector<const BranchNode*>& path, std::vecto
         cycleLogged_ = true;
         continue;
       }
-      branch->CollectResults(path, out);
-    } else if (!Contains(out, node)) {
-      out.push_back(node);
+      branch->CollectResults(path, results);
+    } else {
+      results.Add(node);
     }
   }
   path.pop_back();

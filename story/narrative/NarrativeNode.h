@@ -244,7 +244,8 @@ class BranchNode : public NarrativeNode {
   NodeAttributes Attributes() const override;
 
  private:
-  void CollectResults(std::vector<const BranchNode*>& path, std::vector<NarrativeNode*>& out) const;
+  struct Results;
+  void CollectResults(std::vector<const BranchNode*>& path, Results& results) const;
   mutable bool cycleLogged_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Cost of the engine's per-frame work: behaviours' frame hooks, routines, bus fires.
+// Cost of the engine's per-frame work: behaviours' frame hooks, routines, bus fires, multicast subscriptions.
 #include <benchmark/benchmark.h>
 
 #include "engine/routine/scheduler.h"
@@ -63,5 +63,22 @@ void BusFire(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BusFire)->Arg(1)->Arg(100);
+
+// Subscribing `n` handlers to one multicast, firing it once, then unsubscribing them in subscription order.
+void MulticastSubscribe(benchmark::State& state) {
+  const size_t n = size_t(state.range(0));
+  std::vector<Handler> handlers(n);
+  GameStartEventArgs args;
+  for (auto _ : state) {
+    engine::Multicast<EventArgs&> list;
+    for (auto& h : handlers) list.Add({&h, &Handler::On});
+    list(args);
+    for (auto& h : handlers) list.Remove({&h, &Handler::On});
+    benchmark::DoNotOptimize(list.size());
+  }
+  state.counters["ns_per_subscription"] = benchmark::Counter(double(n) * double(state.iterations()),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MulticastSubscribe)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

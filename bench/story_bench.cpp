@@ -1,117 +1,269 @@
-// Cost of the story engine: stepping a long generated graph, copying and linking it, time tokens.
+// Cost of the story engine on a generated story of a real one's shape, played through the real player with its
+// variable store: per step, load and start, the copy for a re-play, and the variables' save and restore.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "engine/data/asset.h"
+#include "engine/data/content.h"
+#include "engine/data/archive.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/scene/world.h"
 #include "story/Register.h"
+#include "story/data/NarrativeData.h"
+#include "story/narrative/HeadlessStory.h"
 #include "story/narrative/NarrativeGraph.h"
 #include "story/narrative/NarrativeManager.h"
 #include "story/text/TextVariable.h"
 
 namespace {
 
-void Wire(VisualGraphNode* from, const char* fromPort, VisualGraphNode* to) {
-  VisualGraphPort* out = from->FindPortByName(fromPort);
-  if (!out) out = from->AddPort(fromPort, PortDirection::Output);
-  VisualGraphPort* in = to->FindPortByName("Input");
-  VisualGraphPortConnection there, back;
-  there.node_guid = to->internal_guid;
-  there.port_guid = in->guid;
-  back.node_guid = from->internal_guid;
-  back.port_guid = out->guid;
-  out->Connections.push_back(std::move(there));
-  in->Connections.push_back(std::move(back));
+// Deterministic guid text for node or port `n` of kind `kind` (8-4-4-4-12 hex digits).
+std::string Guid(unsigned kind, unsigned n) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%08x-0000-4000-8000-%012x", kind, n);
+  return buf;
 }
 
-// `count` display nodes in a row: most lead on through an option, every tenth through a branch.
-std::unique_ptr<NarrativeGraph> Generate(int count) {
-  auto g = std::make_unique<NarrativeGraph>();
-  g->name = "generated";
-  auto* start = g->AddNode<VisualGraphStartNode>();
-  g->StartingNode = start;
-  std::vector<StoryDisplayNode*> shown;
-  shown.reserve(size_t(count));
+engine::Json Port(const char* name, int direction, const std::string& guid) {
+  return {{"Name", name}, {"Direction", direction}, {"CanBeRemoved", false}, {"guid", guid},
+          {"Connections", engine::Json::array()}};
+}
+
+void Connect(engine::Json& fromNode, const std::string& fromPortGuid, engine::Json& toNode,
+             const std::string& toPortGuid) {
+  auto portOf = [](engine::Json& node, const std::string& guid) -> engine::Json& {
+    for (engine::Json& p : node["Ports"])
+      if (p["guid"] == guid) return p;
+    throw std::logic_error("no port " + guid);
+  };
+  portOf(fromNode, fromPortGuid)["Connections"].push_back(
+      {{"node_guid", toNode["internal_guid"]}, {"port_guid", toPortGuid}});
+  portOf(toNode, toPortGuid)["Connections"].push_back(
+      {{"node_guid", fromNode["internal_guid"]}, {"port_guid", fromPortGuid}});
+}
+
+// `count` display nodes in a row, in the content format. Every fifth offers two options (the first once-only),
+// every seventh counts a visit into a story variable, and every text is shown behind a condition on it.
+std::string GenerateStory(int count) {
+  enum : unsigned { kStart = 1, kShow, kOption, kPortIn, kPortExit };
+  engine::Json nodes = engine::Json::array();
+  nodes.push_back({{"type", "VisualGraphStartNode"},
+                   {"internal_guid", Guid(kStart, 0)},
+                   {"Ports", engine::Json::array({Port("Exit", 1, Guid(kPortExit, 0))})}});
+  // Display node i sits at index 1 + i; option nodes are appended after all display nodes.
   for (int i = 0; i < count; ++i) {
-    auto* n = g->AddNode<StoryDisplayNode>();
-    n->AddPort("Exit", PortDirection::Output);
-    n->storyTexts.push_back({nullptr, "第 " + std::to_string(i) + " 段"});
-    shown.push_back(n);
+    engine::Json n = {{"type", "StoryDisplayNode"},
+                      {"internal_guid", Guid(kShow, unsigned(i))},
+                      {"Ports", engine::Json::array({Port("Input", 0, Guid(kPortIn, unsigned(i))),
+                                                     Port("Exit", 1, Guid(kPortExit, unsigned(i + 1)))})},
+                      {"storyTexts", engine::Json::array({{{"conditionConfig", "bench/conditions/Counted"},
+                                                           {"storyText", "第 " + std::to_string(i) + " 段"}}})}};
+    if (i % 7 == 6) n["eventConfig"] = "bench/events/Count";
+    nodes.push_back(std::move(n));
   }
-  Wire(start, "Exit", shown[0]);
+  Connect(nodes[0], Guid(kPortExit, 0), nodes[1], Guid(kPortIn, 0));
+  unsigned options = 0;
   for (int i = 0; i + 1 < count; ++i) {
-    if (i % 10 == 9) {
-      auto* b = g->AddNode<BranchNode>();
-      Wire(shown[size_t(i)], "Exit", b);
-      Wire(b, "Out", shown[size_t(i + 1)]);
-    } else {
-      auto* o = g->AddNode<StoryOptionNode>();
-      o->optionText = "继续";
-      Wire(shown[size_t(i)], "Exit", o);
-      Wire(o, "Exit", shown[size_t(i + 1)]);
+    engine::Json& from = nodes[size_t(1 + i)];
+    engine::Json& to = nodes[size_t(2 + i)];
+    std::string exit = Guid(kPortExit, unsigned(i + 1));
+    if (i % 5 != 4) {
+      Connect(from, exit, to, Guid(kPortIn, unsigned(i + 1)));
+      continue;
+    }
+    for (int k = 0; k < 2; ++k) {
+      unsigned o = ++options;
+      engine::Json option = {
+          {"type", "StoryOptionNode"},
+          {"internal_guid", Guid(kOption, o)},
+          {"once", k == 0},
+          {"optionText", k == 0 ? "只此一次" : "继续"},
+          {"Ports", engine::Json::array({Port("Input", 0, Guid(kPortIn, 0x800000u + o)),
+                                         Port("Exit", 1, Guid(kPortExit, 0x800000u + o))})}};
+      nodes.push_back(std::move(option));
     }
   }
-  return g;
+  // Wire the options once every node is in place (push_back may move the list).
+  options = 0;
+  size_t optionAt = size_t(1 + count);
+  for (int i = 0; i + 1 < count; ++i) {
+    if (i % 5 != 4) continue;
+    for (int k = 0; k < 2; ++k, ++optionAt) {
+      unsigned o = ++options;
+      Connect(nodes[size_t(1 + i)], Guid(kPortExit, unsigned(i + 1)), nodes[optionAt], Guid(kPortIn, 0x800000u + o));
+      Connect(nodes[optionAt], Guid(kPortExit, 0x800000u + o), nodes[size_t(2 + i)], Guid(kPortIn, unsigned(i + 1)));
+    }
+  }
+  engine::Json graph = {{"type", "NarrativeGraph"},
+                        {"name", "generated"},
+                        {"internal_guid", Guid(0, 0)},
+                        {"StartingNode", Guid(kStart, 0)},
+                        {"Nodes", std::move(nodes)}};
+  return graph.dump();
 }
 
-std::unique_ptr<NarrativeGraph> CopyOf(const NarrativeGraph& g) {
-  std::unique_ptr<VisualGraph> made = g.Clone();
-  return std::unique_ptr<NarrativeGraph>(static_cast<NarrativeGraph*>(made.release()));
-}
-
-constexpr int kNodes = 100000;
-
-// One step: the first option when there is one (as a tap), else "next".
-void StepGraph(benchmark::State& state) {
+// A world with the generated story's content in memory; the graph is not loaded yet.
+struct StoryWorld {
   engine::World world;
-  engine::RegisterEngineTypes();
-  RegisterStoryTypes();
-  NarrativeManager::Instance();  // the player, without a store: option marks cost nothing here
-  std::unique_ptr<NarrativeGraph> asset = Generate(kNodes);
+  std::shared_ptr<engine::MemorySource> source = std::make_shared<engine::MemorySource>();
+
+  explicit StoryWorld(const std::string& story) {
+    engine::RegisterEngineTypes();
+    RegisterStoryTypes();
+    source->files["bench/story.json"] = story;
+    source->files["bench/store.json"] = R"({"type":"NarrativeDataBase"})";
+    source->files["bench/events/Count.json"] =
+        R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"visits","actionType":1,"valueType":0,"intValue":1}]})";
+    source->files["bench/conditions/Counted.json"] =
+        R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"visits","conditionType":0,"dataValueType":0,"relationalType":2,"intValue":0}]})";
+    engine::Assets::Get().SetSource(source);
+  }
+  NarrativeGraph* Load() { return engine::Assets::Get().Load<NarrativeGraph>("bench/story"); }
+  NarrativeManager* Player() {
+    NarrativeManager* player = NarrativeManager::Instance();
+    player->SetDataBase(engine::Assets::Get().Load<NarrativeDataBase>("bench/store"));
+    return player;
+  }
+};
+
+const std::string& Story(int count) {
+  static std::map<int, std::string> made;
+  std::string& text = made[count];
+  if (text.empty()) text = GenerateStory(count);
+  return text;
+}
+
+// Plays to the end as the story screen would: the shown text, the offered options, the first one chosen.
+int64_t PlayToEnd(NarrativeManager& player) {
+  int64_t steps = 0;
+  while (DisplayNode* node = player.Graph() ? player.Graph()->CurrentNode() : nullptr) {
+    if (auto* story = engine::Cast<StoryDisplayNode>(node)) benchmark::DoNotOptimize(story->GetStoryText());
+    std::vector<OptionNode*> options = HeadlessStory::OfferedOptions(player, node);
+    if (!options.empty())
+      options.front()->SwitchNextDefaultNode();
+    else
+      player.SwitchNextDefaultNode();
+    ++steps;
+  }
+  return steps;
+}
+
+void PlayStory(benchmark::State& state) {
+  StoryWorld w(Story(int(state.range(0))));
+  NarrativeGraph* graph = w.Load();
+  NarrativeManager* player = w.Player();
   int64_t steps = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<NarrativeGraph> copy = CopyOf(*asset);
-    copy->Init();
+    player->DataBase()->ClearAllData();
+    player->PlayNarrative(graph);
+    w.world.Step();  // a frame: the player frees the copy it stopped
     state.ResumeTiming();
-    while (DisplayNode* node = copy->CurrentNode()) {
-      std::vector<OptionNode*> options = node->GetPortNodesWithCondition<OptionNode>(PortDirection::Output);
-      if (!options.empty())
-        options.front()->SwitchNextDefaultNode();
-      else
-        node->SwitchNextDefaultNode();
-      ++steps;
-    }
-    state.PauseTiming();
-    copy.reset();
-    state.ResumeTiming();
+    steps += PlayToEnd(*player);
   }
-  state.SetItemsProcessed(steps);
+  state.counters["steps"] = double(steps) / double(state.iterations());
+  state.counters["variables"] = double(player->DataBase()->Datas().size());
   state.counters["ns_per_step"] =
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(StepGraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void CloneAndLinkGraph(benchmark::State& state) {
+// Parsing the story file, copying and linking it, entering the first node.
+void LoadAndStartStory(benchmark::State& state) {
+  const std::string& story = Story(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<StoryWorld>(story);
+    state.ResumeTiming();
+    NarrativeGraph* graph = w->Load();
+    w->Player()->PlayNarrative(graph);
+    benchmark::DoNotOptimize(w->Player()->Graph()->CurrentNode());
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+// The part of the load that is the JSON text's parse alone.
+void ParseStoryText(benchmark::State& state) {
+  const std::string& story = Story(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(story, "bench/story.json"));
+  state.counters["MB"] = double(story.size()) / 1e6;
+}
+BENCHMARK(ParseStoryText)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(LoadAndStartStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A re-play of a loaded story: the running copy and the first node only.
+void ReplayStory(benchmark::State& state) {
+  StoryWorld w(Story(int(state.range(0))));
+  NarrativeGraph* graph = w.Load();
+  NarrativeManager* player = w.Player();
+  for (auto _ : state) {
+    player->PlayNarrative(graph);
+    benchmark::DoNotOptimize(player->Graph()->CurrentNode());
+    state.PauseTiming();
+    w.world.Step();  // a frame: the player frees the copy it stopped
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ReplayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The variables a whole play leaves, to a slot's text and back.
+void SaveAndRestoreVariables(benchmark::State& state) {
+  StoryWorld w(Story(int(state.range(0))));
+  NarrativeManager* player = w.Player();
+  player->PlayNarrative(w.Load());
+  PlayToEnd(*player);
+  NarrativeDataBase& store = *player->DataBase();
+  int64_t bytes = 0;
+  int round = 0;
+  for (auto _ : state) {
+    store.SetData("round", ++round);  // a value that changes between saves
+    std::string json = store.ToJson();
+    bytes += int64_t(json.size());
+    store.InitData(json);
+    benchmark::DoNotOptimize(store.GetData<int>("visits"));
+  }
+  state.counters["variables"] = double(store.Datas().size());
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(SaveAndRestoreVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A branch node whose outputs lead to `n` display nodes, resolved on a running copy.
+void ResolveWideBranch(benchmark::State& state) {
   engine::World world;
   engine::RegisterEngineTypes();
   RegisterStoryTypes();
-  std::unique_ptr<NarrativeGraph> asset = Generate(kNodes);
-  size_t nodes = asset->Nodes.size();
-  for (auto _ : state) {
-    std::unique_ptr<NarrativeGraph> copy = CopyOf(*asset);
-    benchmark::DoNotOptimize(copy.get());
-    state.PauseTiming();
-    copy.reset();
-    state.ResumeTiming();
+  NarrativeGraph asset;
+  asset.name = "wide";
+  auto* start = asset.AddNode<VisualGraphStartNode>();
+  asset.StartingNode = start;
+  auto* branch = asset.AddNode<BranchNode>();
+  VisualGraphPort* out = branch->AddPort("Out", PortDirection::Output);
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* shown = asset.AddNode<StoryDisplayNode>();
+    VisualGraphPort* in = shown->FindPortByName("Input");
+    VisualGraphPortConnection there, back;
+    there.node_guid = shown->internal_guid;
+    there.port_guid = in->guid;
+    back.node_guid = branch->internal_guid;
+    back.port_guid = out->guid;
+    out->Connections.push_back(std::move(there));
+    in->Connections.push_back(std::move(back));
   }
-  state.counters["ns_per_node"] = benchmark::Counter(double(nodes) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  std::unique_ptr<VisualGraph> copy = asset.Clone();
+  auto* wide = engine::Cast<BranchNode>(copy->Nodes[1].get());
+  for (auto _ : state) benchmark::DoNotOptimize(wide->GetResultNodes());
+  state.counters["ns_per_output"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(CloneAndLinkGraph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ResolveWideBranch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void ProcessTimeTokens(benchmark::State& state) {
   engine::World world;

@@ -94,18 +94,13 @@ class Multicast {
  public:
   using Callback = Delegate<void(A...)>;
 
-  void Add(Callback cb) {
-    auto next = std::make_shared<std::vector<Callback>>(list_ ? *list_ : std::vector<Callback>());
-    next->push_back(std::move(cb));
-    list_ = std::move(next);
-  }
+  void Add(Callback cb) { Own().push_back(std::move(cb)); }
   void Remove(const Callback& cb) {
     if (!list_) return;
     for (size_t i = list_->size(); i-- > 0;)
       if ((*list_)[i] == cb) {
-        auto next = std::make_shared<std::vector<Callback>>(*list_);
-        next->erase(next->begin() + long(i));
-        list_ = std::move(next);
+        std::vector<Callback>& own = Own();
+        own.erase(own.begin() + long(i));
         return;
       }
   }
@@ -122,7 +117,7 @@ class Multicast {
   bool empty() const { return size() == 0; }
 
   void Invoke(A... args) const {
-    auto snapshot = list_;
+    std::shared_ptr<const std::vector<Callback>> snapshot = list_;
     if (!snapshot) return;
     for (const Callback& cb : *snapshot)
       if (cb.alive()) cb(args...);
@@ -130,7 +125,17 @@ class Multicast {
   void operator()(A... args) const { Invoke(args...); }
 
  private:
-  std::shared_ptr<const std::vector<Callback>> list_;
+  // The list to change: this one while nothing else holds it, else a copy, so a fire under way (which holds
+  // its snapshot) and copies of this multicast keep the list they had.
+  std::vector<Callback>& Own() {
+    if (!list_)
+      list_ = std::make_shared<std::vector<Callback>>();
+    else if (list_.use_count() > 1)
+      list_ = std::make_shared<std::vector<Callback>>(*list_);
+    return *list_;
+  }
+
+  std::shared_ptr<std::vector<Callback>> list_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "interface/widgets/SensitiveWordChecker.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 void SensitiveWordChecker::Awake() {
+  // The words already taken, so a long list keeps each word once without searching the list per word.
+  std::unordered_set<std::string> seen(words.begin(), words.end());
   for (auto& ref : sensitiveWords) {
     const engine::TextAsset* list = ref.get();
     if (!list) continue;
@@ -14,7 +16,7 @@ void SensitiveWordChecker::Awake() {
       std::string word(text.substr(start, end - start));
       // A list saved with CR LF must match as well, and an empty line would match every text.
       if (!word.empty() && word.back() == '\r') word.pop_back();
-      if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+      if (!word.empty() && seen.insert(word).second) words.push_back(word);
       start = end + 1;
     }
   }

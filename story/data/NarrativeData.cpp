@@ -46,10 +46,15 @@ void Unreadable(std::string_view key, const std::string& text, const char* kind,
 
 }  // namespace
 
+void NarrativeDataBase::Reindex() {
+  index_.clear();
+  index_.reserve(datas.size());
+  for (size_t i = 0; i < datas.size(); ++i) index_.try_emplace(datas[i].key, i);  // the first entry wins
+}
+
 const NarrativeData* NarrativeDataBase::Find(std::string_view key) const {
-  for (const NarrativeData& d : datas)
-    if (d.key == key) return &d;
-  return nullptr;
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &datas[it->second];
 }
 
 template <>
@@ -117,14 +122,12 @@ const std::string* NarrativeDataBase::GetTypeName(std::string_view key) const {
 bool NarrativeDataBase::HasValue(std::string_view key) const { return Find(key) != nullptr; }
 
 void NarrativeDataBase::Write(const std::string& key, const char* typeName, std::string text) {
-  bool found = false;
-  for (NarrativeData& d : datas)
-    if (d.key == key) {
-      d.value = std::move(text);
-      found = true;
-      break;
-    }
-  if (!found) datas.push_back({key, typeName, std::move(text)});
+  if (NarrativeData* d = Find(key)) {
+    d->value = std::move(text);
+  } else {
+    datas.push_back({key, typeName, std::move(text)});
+    index_.try_emplace(key, datas.size() - 1);
+  }
   if (!OndatasChanged.empty()) OndatasChanged(ToJson());
 }
 
@@ -144,11 +147,13 @@ void NarrativeDataBase::Changed() {
 
 void NarrativeDataBase::ClearData(std::string_view key) {
   std::erase_if(datas, [&](const NarrativeData& d) { return d.key == key; });
+  Reindex();
   Changed();
 }
 
 void NarrativeDataBase::ClearAllData() {
   datas.clear();
+  index_.clear();
   Changed();
 }
 
@@ -158,6 +163,7 @@ void NarrativeDataBase::InitData(std::string_view dataJson) {
     std::optional<std::vector<NarrativeData>> list = JsonUtil::FromJson<std::vector<NarrativeData>>(Trim(dataJson));
     if (!list) return;  // the text "null" holds no list
     datas = std::move(*list);
+    Reindex();
   } catch (const engine::ContentError& e) {
     // A damaged slot text must not cost the variables the game already has.
     engine::LogWarning(std::string("story variables: the saved list does not read (") + e.what() +
@@ -166,7 +172,9 @@ void NarrativeDataBase::InitData(std::string_view dataJson) {
 }
 
 void NarrativeDataBase::InitData(const std::vector<NarrativeData>* list) {
-  if (list) datas = *list;
+  if (!list) return;
+  datas = *list;
+  Reindex();
 }
 
 std::string NarrativeDataBase::ToJson() const {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/data/asset.h"
@@ -38,7 +40,6 @@ std::string NarrativeValueText(bool value);
 class NarrativeDataBase : public engine::Asset {
   ENGINE_TYPE(NarrativeDataBase, engine::Asset)
  public:
-  std::vector<NarrativeData> datas;                    // in order of creation
   engine::Multicast<const std::string&> OndatasChanged;  // the whole list as JSON text
   engine::Multicast<> OnDataCleared;
 
@@ -75,12 +76,26 @@ class NarrativeDataBase : public engine::Asset {
   void Reflect(engine::Archive& a) override {
     Asset::Reflect(a);
     a("datas", datas);
+    if (a.reading()) Reindex();
   }
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
+  // The first entry with that key, through the index.
   const NarrativeData* Find(std::string_view key) const;
+  NarrativeData* Find(std::string_view key) { return const_cast<NarrativeData*>(std::as_const(*this).Find(key)); }
+  void Reindex();
   void Write(const std::string& key, const char* typeName, std::string text);
   void Changed();
+
+  std::vector<NarrativeData> datas;  // in order of creation; the saved form keeps it
+  // Key -> place of its first entry in `datas`, so a read does not walk the list. Every change of the list
+  // goes through this class, which keeps the index in step.
+  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 template <>

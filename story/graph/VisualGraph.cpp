@@ -37,6 +37,25 @@ void VisualGraphPort::RemoveConnectionByPortGuid(std::string_view portGuid) {
     }
 }
 
+VisualGraphPort::VisualGraphPort(const VisualGraphPort& other)
+    : engine::Entity(),
+      Name(other.Name),
+      Direction(other.Direction),
+      CanBeRemoved(other.CanBeRemoved),
+      guid(other.guid) {
+  Connections.reserve(other.Connections.size());
+  for (const VisualGraphPortConnection& c : other.Connections) {
+    VisualGraphPortConnection& record = Connections.emplace_back();
+    record.node_guid = c.node_guid;
+    record.port_guid = c.port_guid;
+  }
+}
+
+std::unique_ptr<VisualGraphPort> VisualGraphPort::CopyPort() const {
+  if (&Type() != &StaticType()) return nullptr;
+  return std::make_unique<VisualGraphPort>(*this);
+}
+
 void VisualGraphPort::ClearConnections() {
   std::vector<VisualGraphPortConnection> old = std::move(Connections);
   Connections.clear();
@@ -53,6 +72,27 @@ void VisualGraphPort::Reflect(engine::Archive& a) {
 }
 
 // ---- nodes
+
+namespace {
+
+// A kind that makes no copy of its own (or one of another kind) is copied through its fields' text form.
+template <class T, class Made>
+std::unique_ptr<T> CopyOrReflect(const T& original, std::unique_ptr<Made> made) {
+  if (made && &made->Type() == &original.Type()) return made;
+  return engine::Assets::Get().Clone(original);
+}
+
+}  // namespace
+
+VisualGraphNode::VisualGraphNode(const VisualGraphNode& other) : engine::Entity(), internal_guid(other.internal_guid) {
+  Ports.reserve(other.Ports.size());
+  for (const auto& p : other.Ports) Ports.push_back(p ? CopyOrReflect<VisualGraphPort>(*p, p->CopyPort()) : nullptr);
+}
+
+std::unique_ptr<VisualGraphNode> VisualGraphNode::CopyNode() const {
+  if (&Type() != &StaticType()) return nullptr;
+  return std::make_unique<VisualGraphNode>(*this);
+}
 
 NodeAttributes VisualGraphNode::Attributes() const {
   NodeAttributes attributes;
@@ -213,12 +253,25 @@ void VisualGraph::InitializeGraph() {
 }
 
 std::unique_ptr<VisualGraph> VisualGraph::CopyGraph() const {
-  std::unique_ptr<VisualGraph> copy = engine::Assets::Get().Clone(*this);
+  std::unique_ptr<engine::Entity> made = Type().create ? Type().create() : nullptr;
+  if (!engine::Cast<VisualGraph>(made.get())) throw engine::ContentError(Type().name + " cannot be copied");
+  std::unique_ptr<VisualGraph> copy(static_cast<VisualGraph*>(made.release()));
+  copy->name = name + "(Clone)";
   copy->sourcePath_ = sourcePath();
-  for (size_t i = 0; i < Nodes.size() && i < copy->Nodes.size(); ++i) {
-    if (!Nodes[i] || !copy->Nodes[i]) continue;
-    copy->Nodes[i]->CloneGuid(Nodes[i]->internal_guid);
-    copy->Nodes[i]->graph = copy.get();
+  copy->Groups = Groups;
+  copy->BlackboardProperties.reserve(BlackboardProperties.size());
+  for (const auto& p : BlackboardProperties)
+    copy->BlackboardProperties.push_back(p ? engine::Assets::Get().Clone(*p) : nullptr);
+  copy->Nodes.reserve(Nodes.size());
+  for (const auto& n : Nodes) {
+    if (!n) {
+      copy->Nodes.push_back(nullptr);
+      continue;
+    }
+    std::unique_ptr<VisualGraphNode> node = CopyOrReflect<VisualGraphNode>(*n, n->CopyNode());
+    node->CloneGuid(n->internal_guid);
+    node->graph = copy.get();
+    copy->Nodes.push_back(std::move(node));
   }
   VisualGraphNode* start = StartingNode.get();
   copy->StartingNode = start ? copy->FindNodeByGuid(start->internal_guid) : nullptr;
@@ -295,16 +348,18 @@ void VisualGraph::RejectDanglingConnections(const engine::Archive& a) const {
       if (!p) continue;
       for (size_t c = 0; c < p->Connections.size(); ++c) {
         const VisualGraphPortConnection& link = p->Connections[c];
-        std::string field = "Nodes[" + std::to_string(i) + "].Ports[" + std::to_string(k) + "].Connections[" +
-                            std::to_string(c) + "]";
-        std::string from = "the connection from port '" + p->Name + "' of " + n->Type().name + " " + n->internal_guid;
-        if (link.node_guid.empty()) a.Fail(field, from + " names no node (node_guid is empty)");
+        // The texts are made only for a failure: a long story has hundreds of thousands of connections.
+        auto fail = [&](const std::string& what) {
+          a.Fail("Nodes[" + std::to_string(i) + "].Ports[" + std::to_string(k) + "].Connections[" +
+                     std::to_string(c) + "]",
+                 "the connection from port '" + p->Name + "' of " + n->Type().name + " " + n->internal_guid + what);
+        };
+        if (link.node_guid.empty()) fail(" names no node (node_guid is empty)");
         auto found = byGuid.find(link.node_guid);
-        if (found == byGuid.end())
-          a.Fail(field, from + " names node " + link.node_guid + ", which the graph does not hold");
+        if (found == byGuid.end()) fail(" names node " + link.node_guid + ", which the graph does not hold");
         if (!found->second->FindPortByGuid(link.port_guid))
-          a.Fail(field, from + " names port " + link.port_guid + ", which " + found->second->Type().name + " " +
-                            link.node_guid + " does not have");
+          fail(" names port " + link.port_guid + ", which " + found->second->Type().name + " " + link.node_guid +
+               " does not have");
       }
     }
   }

@@ -96,7 +96,12 @@ class VisualGraphPort : public engine::Entity {
   std::string guid;
   std::vector<VisualGraphPortConnection> Connections;
 
+  VisualGraphPort() = default;
+  // The authored fields; the connection records come unlinked.
+  VisualGraphPort(const VisualGraphPort& other);
   virtual void Init() {}
+  // A copy of this port of its own kind; nothing for a kind that makes none (it is copied through its fields).
+  virtual std::unique_ptr<VisualGraphPort> CopyPort() const;
 
   // The first connection naming that node or port, or nothing (valid until the list changes).
   VisualGraphPortConnection* FindConnectionByNodeGuid(std::string_view nodeGuid);
@@ -117,7 +122,13 @@ class VisualGraphNode : public engine::Entity {
   engine::Ref<VisualGraph> graph;
   bool editor_ActiveNode = false;  // the node being played (the editor shows it)
 
+  VisualGraphNode() = default;
+  // The authored fields with copies of the ports (records unlinked); no graph, not active.
+  VisualGraphNode(const VisualGraphNode& other);
   virtual void Init() {}
+  // A copy of this node of its own kind, for the running copy of a graph; nothing for a kind that makes none
+  // (it is copied through its fields then).
+  virtual std::unique_ptr<VisualGraphNode> CopyNode() const;
   // A port of the kind's default port class with a new guid, appended to Ports.
   virtual VisualGraphPort* AddPort(std::string name, PortDirection direction);
   virtual NodeAttributes Attributes() const;
@@ -146,6 +157,7 @@ class VisualGraphNode : public engine::Entity {
 class VisualGraphStartNode : public VisualGraphNode {
   ENGINE_TYPE(VisualGraphStartNode, VisualGraphNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<VisualGraphStartNode>(*this); }
   NodeAttributes Attributes() const override;
 };
 
@@ -201,8 +213,9 @@ class VisualGraph : public engine::Asset {
  protected:
   // Fails, naming the graph file and the connection, on an authored connection to a node or port that does not exist.
   void RejectDanglingConnections(const engine::Archive& a) const;
-  // The engine copy of this graph with every node given its source's guid and the copy as its graph,
-  // the start node found again by guid; not yet linked.
+  // A copy of this graph of its own kind: its own nodes, ports and records (made from the objects, not through
+  // their text form), every node given its source's guid and the copy as its graph, the start node found
+  // again by guid; not yet linked.
   std::unique_ptr<VisualGraph> CopyGraph() const;
 
  private:

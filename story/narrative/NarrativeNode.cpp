@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
@@ -219,6 +220,12 @@ void RepeatStoryDisplayNode::TriggerEvent() {
   store->SetData(counterDataKeyName, std::min(visits + 1, count));
 }
 
+std::unique_ptr<VisualGraphNode> RepeatStoryDisplayNode::CopyNode() const {
+  auto copy = std::make_unique<RepeatStoryDisplayNode>(*this);
+  copy->emptyLogged_ = false;
+  return copy;
+}
+
 std::string RepeatStoryDisplayNode::GetStoryText() {
   NarrativeDataBase* store = Store();
   if (!store) return "";
@@ -261,6 +268,12 @@ void VideoDisplayNode::Reflect(engine::Archive& a) {
   a("customSize", customSize);
   a("size", size);
   a("pos", pos);
+}
+
+std::unique_ptr<VisualGraphNode> PropDisplayNode::CopyNode() const {
+  auto copy = std::make_unique<PropDisplayNode>(*this);
+  copy->instance = nullptr;  // the panel shown by this node belongs to it, not to the copy
+  return copy;
 }
 
 engine::Object* PropDisplayNode::GetPropInstance(engine::Transform* parent) {
@@ -343,14 +356,38 @@ void StoryOptionNode::Reflect(engine::Archive& a) {
 
 // ---- branches
 
-std::vector<NarrativeNode*> BranchNode::GetResultNodes() const {
-  std::vector<const BranchNode*> path;
-  std::vector<NarrativeNode*> out;
-  CollectResults(path, out);
-  return out;
+std::unique_ptr<VisualGraphNode> BranchNode::CopyNode() const {
+  auto copy = std::make_unique<BranchNode>(*this);
+  copy->cycleLogged_ = false;
+  return copy;
 }
 
-void BranchNode::CollectResults(std::vector<const BranchNode*>& path, std::vector<NarrativeNode*>& out) const {
+// The results in first-seen order, each once. A few are checked by walking the list; a wide branch gets a set,
+// so its cost stays linear in its outputs.
+struct BranchNode::Results {
+  std::vector<NarrativeNode*> list;
+  std::unordered_set<const NarrativeNode*> seen;
+
+  void Add(NarrativeNode* node) {
+    constexpr size_t kWalked = 16;
+    if (seen.empty()) {
+      if (Contains(list, node)) return;
+      list.push_back(node);
+      if (list.size() > kWalked) seen.insert(list.begin(), list.end());
+      return;
+    }
+    if (seen.insert(node).second) list.push_back(node);
+  }
+};
+
+std::vector<NarrativeNode*> BranchNode::GetResultNodes() const {
+  std::vector<const BranchNode*> path;
+  Results results;
+  CollectResults(path, results);
+  return std::move(results.list);
+}
+
+void BranchNode::CollectResults(std::vector<const BranchNode*>& path, Results& results) const {
   path.push_back(this);
   for (NarrativeNode* node : GetPortNodesWithCondition<NarrativeNode>(PortDirection::Output)) {
     if (auto* branch = engine::Cast<BranchNode>(node)) {
@@ -362,9 +399,9 @@ void BranchNode::CollectResults(std::vector<const BranchNode*>& path, std::vecto
         cycleLogged_ = true;
         continue;
       }
-      branch->CollectResults(path, out);
-    } else if (!Contains(out, node)) {
-      out.push_back(node);
+      branch->CollectResults(path, results);
+    } else {
+      results.Add(node);
     }
   }
   path.pop_back();

@@ -1,6 +1,7 @@
 // The story graph's node kinds: display nodes the player sees, options, pass-through branches and triggers.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct NarrativeNodeStyleAttribute {
 class NarrativePort : public VisualGraphPort {
   ENGINE_TYPE(NarrativePort, VisualGraphPort)
  public:
+  std::unique_ptr<VisualGraphPort> CopyPort() const override {
+    return &Type() == &StaticType() ? std::make_unique<NarrativePort>(*this) : nullptr;
+  }
   engine::Ref<ConditionConfig> conditionConfig;
 
   // Editor operation: a linked record naming `targetNode`'s "Input" (from an output) or "Exit" (from an
@@ -77,6 +81,8 @@ class NarrativeNode : public VisualGraphNode {
 
  protected:
   NarrativeNode() = default;
+  // The authored fields only: the copy is bound to no graph and has no triggers gathered.
+  NarrativeNode(const NarrativeNode& other) : VisualGraphNode(other) {}
   // Direct trigger nodes of that side, then the trigger results of that side's branches walked last to first.
   std::vector<TriggerNode*> CollectTriggers(PortDirection direction) const;
 
@@ -116,6 +122,7 @@ struct ConditionText {
 class StoryDisplayNode : public DisplayNode {
   ENGINE_TYPE(StoryDisplayNode, DisplayNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<StoryDisplayNode>(*this); }
   std::vector<ConditionText> storyTexts;
   engine::Ref<engine::Asset> backgroundImage;  // a picture asset
   engine::Ref<engine::AudioClipAsset> sound;
@@ -133,6 +140,7 @@ class StoryDisplayNode : public DisplayNode {
 class RepeatStoryDisplayNode : public StoryDisplayNode {
   ENGINE_TYPE(RepeatStoryDisplayNode, StoryDisplayNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override;
   std::string counterDataKeyName;  // the story variable counting visits
   engine::Ref<EventConfig> onEndEventConfig;
 
@@ -151,6 +159,7 @@ class RepeatStoryDisplayNode : public StoryDisplayNode {
 class ImageDisplayNode : public DisplayNode {
   ENGINE_TYPE(ImageDisplayNode, DisplayNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<ImageDisplayNode>(*this); }
   engine::Ref<engine::Asset> texture2D;  // a picture asset
 
   NodeAttributes Attributes() const override;
@@ -161,6 +170,7 @@ class ImageDisplayNode : public DisplayNode {
 class VideoDisplayNode : public DisplayNode {
   ENGINE_TYPE(VideoDisplayNode, DisplayNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<VideoDisplayNode>(*this); }
   engine::Ref<engine::Asset> videoClip;  // a video asset
   bool customSize = false;
   glm::vec2 size{0.0f};
@@ -174,6 +184,7 @@ class VideoDisplayNode : public DisplayNode {
 class PropDisplayNode : public DisplayNode {
   ENGINE_TYPE(PropDisplayNode, DisplayNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override;
   engine::Ref<engine::Template> prop;
   bool destoryOnExit = false;       // not read: leaving always removes the instance
   engine::Ref<engine::Object> instance;  // run-time
@@ -214,6 +225,7 @@ class OptionNode : public NarrativeNode {
 class StoryOptionNode : public OptionNode {
   ENGINE_TYPE(StoryOptionNode, OptionNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<StoryOptionNode>(*this); }
   std::string optionText;  // the button text, one to three lines
 
   NodeAttributes Attributes() const override;
@@ -224,6 +236,7 @@ class StoryOptionNode : public OptionNode {
 class BranchNode : public NarrativeNode {
   ENGINE_TYPE(BranchNode, NarrativeNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override;
   // The nodes behind the outputs, branches replaced by their own results, each once, in first-seen order.
   // A branch already being resolved (a cycle) is skipped with a warning.
   std::vector<NarrativeNode*> GetResultNodes() const;
@@ -231,7 +244,8 @@ class BranchNode : public NarrativeNode {
   NodeAttributes Attributes() const override;
 
  private:
-  void CollectResults(std::vector<const BranchNode*>& path, std::vector<NarrativeNode*>& out) const;
+  struct Results;
+  void CollectResults(std::vector<const BranchNode*>& path, Results& results) const;
   mutable bool cycleLogged_ = false;
 };
 
@@ -249,6 +263,7 @@ class TriggerNode : public NarrativeNode {
 class EventTriggerNode : public TriggerNode {
   ENGINE_TYPE(EventTriggerNode, TriggerNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<EventTriggerNode>(*this); }
   engine::Ref<EventConfig> config;
 
   void Trigger() override;
@@ -261,6 +276,7 @@ class EventTriggerNode : public TriggerNode {
 class MusicTriggerNode : public TriggerNode {
   ENGINE_TYPE(MusicTriggerNode, TriggerNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<MusicTriggerNode>(*this); }
   bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> musicClip;
   float volume = 0.3f;
@@ -274,6 +290,7 @@ class MusicTriggerNode : public TriggerNode {
 class SoundTriggerNode : public TriggerNode {
   ENGINE_TYPE(SoundTriggerNode, TriggerNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<SoundTriggerNode>(*this); }
   bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> soundClip;
   float volume = 1.0f;
@@ -287,6 +304,7 @@ class SoundTriggerNode : public TriggerNode {
 class SwitchGraphTriggerNode : public TriggerNode {
   ENGINE_TYPE(SwitchGraphTriggerNode, TriggerNode)
  public:
+  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<SwitchGraphTriggerNode>(*this); }
   engine::Ref<NarrativeGraph> targetGraph;
   std::string targetNode;  // guid of a display node of targetGraph; empty: its first display node
 

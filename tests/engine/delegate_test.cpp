@@ -78,6 +78,45 @@ TEST(Multicast, AFireCallsTheListAsItWasWhenItBegan) {
   EXPECT_EQ(log, (std::vector<std::string>{"x-adding2", "z2", "x2"}));
 }
 
+TEST(Multicast, ACopyKeepsItsOwnListWhateverChangesAfterwards) {
+  std::vector<std::string> log;
+  Listener a{&log, "a"}, b{&log, "b"}, c{&log, "c"};
+  Multicast<int> m;
+  m.Add({&a, &Listener::On});
+  m.Add({&b, &Listener::On});
+  Multicast<int> copy = m;
+  m.Add({&c, &Listener::On});
+  copy.Remove({&a, &Listener::On});
+  Multicast<int> unchanged = m;
+  m.Remove({&b, &Listener::On});
+  m(1);
+  copy(2);
+  unchanged(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1", "b2", "a3", "b3", "c3"}));
+}
+
+TEST(Multicast, ChangesMadeDuringAFireReachOnlyLaterFiresEvenWhenRepeated) {
+  // A handler that adds and removes several times within one fire; the fire under way sees none of it.
+  std::vector<std::string> log;
+  Multicast<int> m;
+  Listener x{&log, "x"}, y{&log, "y"};
+  auto churn = [&](int v) {
+    log.push_back("churn" + std::to_string(v));
+    for (int i = 0; i < 3; ++i) m.Add({&x, &Listener::On});
+    m.Remove({&x, &Listener::On});
+    m.Remove({&y, &Listener::On});
+  };
+  m.Add({&y, &Listener::On});
+  m.Add(Multicast<int>::Callback(churn, &log));
+  m.Add({&y, &Listener::On});
+  m(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"y1", "churn1", "y1"}));
+  log.clear();
+  m.Clear();
+  m(2);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(Multicast, AThrowingHandlerStopsThatFireOnly) {
   std::vector<std::string> log;
   Listener a{&log, "a"}, t{&log, "t"}, b{&log, "b"};

@@ -64,7 +64,9 @@ TEST_F(StoryDataTest, ChangesAreAnnouncedAsTheSavedFormAndClearsAnnounceBoth) {
   store->SetData("a", 1);
   store->SetData("b", "x\"y");
   EXPECT_EQ(changed.back(), R"([{"key":"a","type":"Int32","value":"1"},{"key":"b","type":"String","value":"x\"y"}])");
-  store->datas.push_back({"a", "Int32", "9"});  // a restored list may repeat a key
+  std::vector<NarrativeData> restored = store->Datas();
+  restored.push_back({"a", "Int32", "9"});  // a restored list may repeat a key
+  store->InitData(&restored);
   store->ClearData("a");
   EXPECT_EQ(changed.back(), R"([{"key":"b","type":"String","value":"x\"y"}])");
   store->ClearAllData();
@@ -97,6 +99,75 @@ TEST_F(StoryDataTest, SlotTextRestoresTheListAndBadTextLeavesItAlone) {
   EXPECT_EQ(store->Datas(), list);
   store->InitData(std::string_view(saved));
   EXPECT_EQ(store->ToJson(), saved);
+}
+
+// The first entry of a key, found by walking the list: what every lookup must agree with.
+const NarrativeData* FirstOf(const std::vector<NarrativeData>& list, std::string_view key) {
+  for (const NarrativeData& d : list)
+    if (d.key == key) return &d;
+  return nullptr;
+}
+
+TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
+  // Writes, clears and restores (lists that repeat a key or lost their first entry), mixed; after each one
+  // every key reads as the first entry of the list names it.
+  const char* keys[] = {"a", "b", "c", "OptionNode.Triggered.1", "OptionNode.Triggered.2", "计数"};
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string key = keys[next(6)];
+    switch (next(7)) {
+      case 0: store->SetData(key, int(next(100))); break;
+      case 1: store->SetData(key, "t" + std::to_string(round)); break;
+      case 2: store->ClearData(key); break;
+      case 3: {
+        std::vector<NarrativeData> list = store->Datas();
+        list.push_back({key, "String", "dup" + std::to_string(round)});
+        store->InitData(&list);
+        break;
+      }
+      case 4: {
+        std::vector<NarrativeData> list{{key, "Int32", "4"}, {"z", "Int32", "5"}, {key, "Int32", "6"}};
+        store->InitData(&list);
+        break;
+      }
+      case 5: store->InitData(std::string_view(store->ToJson())); break;
+      case 6: {
+        std::vector<NarrativeData> list = store->Datas();
+        if (!list.empty()) list.erase(list.begin());
+        store->InitData(&list);
+        break;
+      }
+    }
+    for (std::string_view k : {"a", "b", "c", "OptionNode.Triggered.1", "OptionNode.Triggered.2", "计数", "z"}) {
+      SCOPED_TRACE(std::to_string(round) + " " + std::string(k));
+      const NarrativeData* want = FirstOf(store->Datas(), k);
+      ASSERT_EQ(store->HasValue(k), want != nullptr);
+      if (!want) continue;
+      ASSERT_EQ(store->GetValue(k), &want->value);
+      ASSERT_EQ(*store->GetTypeName(k), want->type);
+    }
+  }
+}
+
+TEST_F(StoryDataTest, ASlotTextOfTheShippedFormReadsBackAndWritesOutUnchanged) {
+  // As a save slot holds it: creation order, a repeated key, escapes and Chinese text.
+  const std::string slot =
+      R"([{"key":"OptionNode.Triggered.5643cc78-3798-5b07-8583-52e1d10a7f81","type":"Boolean","value":"True"},)"
+      R"({"key":"bookshopVisits","type":"Int32","value":"2"},{"key":"名字","type":"String","value":"林\"小\"雨\n"},)"
+      R"({"key":"bookshopVisits","type":"Single","value":"0.5"},{"key":"mood","type":"Single","value":"-1.25"}])";
+  store->InitData(std::string_view(slot));
+  EXPECT_EQ(store->ToJson(), slot);
+  EXPECT_EQ(store->GetData<int>("bookshopVisits"), 2);  // the first of the repeated key
+  store->SetData("bookshopVisits", 3);  // overwrites the first in place; order and the repeat stay
+  store->SetData("new", true);
+  EXPECT_EQ(store->ToJson(), R"([{"key":"OptionNode.Triggered.5643cc78-3798-5b07-8583-52e1d10a7f81","type":"Boolean","value":"True"},)"
+                             R"({"key":"bookshopVisits","type":"Int32","value":"3"},{"key":"名字","type":"String","value":"林\"小\"雨\n"},)"
+                             R"({"key":"bookshopVisits","type":"Single","value":"0.5"},{"key":"mood","type":"Single","value":"-1.25"},)"
+                             R"({"key":"new","type":"Boolean","value":"True"}])");
 }
 
 // One event configuration changing one variable.

@@ -50,6 +50,99 @@ TEST_F(StoryGraphTest, CopyHasItsOwnLinkedNodesInTheSameOrderAndLeavesTheAssetUn
   EXPECT_EQ(engine::Cast<StoryDisplayNode>(again->Nodes[2].get())->storyTexts.at(0).storyText, "b");
 }
 
+// A node's authored fields as its saved form writes them.
+engine::Json Fields(VisualGraphNode& node) {
+  engine::Json j = engine::Json::object();
+  engine::Archive w = engine::Archive::Writer(j);
+  node.Reflect(w);
+  return j;
+}
+
+TEST_F(StoryGraphTest, EveryNodeKindCopiesAllItsAuthoredFieldsAndNoneOfItsPlayState) {
+  auto* gate = MakeGate("copied", true);
+  EventConfig* event = Event("copied");
+  CodeGraph g;
+  StoryDisplayNode* story = g.Story("甲");
+  story->storyTexts.push_back({gate, "乙\n丙"});
+  story->eventConfig = event;
+  g.Begin(story);
+  auto* repeat = g.graph->AddNode<RepeatStoryDisplayNode>();
+  repeat->counterDataKeyName = "visits";
+  repeat->onEndEventConfig = event;
+  repeat->storyTexts.push_back({nullptr, "再"});
+  auto* image = g.graph->AddNode<ImageDisplayNode>();
+  image->eventConfig = event;
+  auto* video = g.graph->AddNode<VideoDisplayNode>();
+  video->customSize = true;
+  video->size = {640, 360};
+  video->pos = {-3.5f, 12};
+  auto* prop = g.graph->AddNode<PropDisplayNode>();
+  prop->destoryOnExit = true;
+  StoryOptionNode* option = g.Option("选");
+  option->condition = gate;
+  option->once = true;
+  option->eventConfig = event;
+  BranchNode* branch = g.Branch();
+  auto* port = static_cast<NarrativePort*>(branch->AddPort("Gated", PortDirection::Output));
+  port->conditionConfig = gate;
+  port->CanBeRemoved = false;
+  auto* trigger = g.graph->AddNode<EventTriggerNode>();
+  trigger->config = event;
+  auto* music = g.graph->AddNode<MusicTriggerNode>();
+  music->volume = 0.75f;
+  auto* sound = g.graph->AddNode<SoundTriggerNode>();
+  sound->volume = 0.25f;
+  auto* other = g.graph->AddNode<SwitchGraphTriggerNode>();
+  other->targetNode = "5643cc78-3798-5b07-8583-52e1d10a7f81";
+  auto* probe = g.graph->AddNode<StoryTestProbe>();  // a kind that makes no copy of its own
+  probe->tag = "probe";
+  Wire(story, "Exit", option);
+  Wire(option, "Exit", repeat);
+  Wire(branch, "Gated", image);
+  Wire(probe, "Input", story, "Input");
+
+  // Play state on the asset's nodes, as a careless caller might leave it: none of it may reach a copy.
+  for (auto& n : g.graph->Nodes) n->editor_ActiveNode = true;
+  story->narrativeGraph = g.graph.get();
+  story->inputTriggerNodes.emplace_back(probe);
+  prop->instance = world.CreateObject("panel");
+
+  std::vector<engine::Json> before;
+  for (auto& n : g.graph->Nodes) before.push_back(Fields(*n));
+  std::unique_ptr<NarrativeGraph> copy = CopyOf(*g.graph);
+  ASSERT_EQ(copy->Nodes.size(), g.graph->Nodes.size());
+  for (size_t i = 0; i < copy->Nodes.size(); ++i) {
+    VisualGraphNode* made = copy->Nodes[i].get();
+    SCOPED_TRACE(made->Type().name);
+    EXPECT_EQ(&made->Type(), &g.graph->Nodes[i]->Type());
+    EXPECT_EQ(Fields(*made), before[i]);
+    EXPECT_EQ(Fields(*g.graph->Nodes[i]), before[i]);
+    EXPECT_FALSE(made->editor_ActiveNode);
+    EXPECT_EQ(made->graph.get(), copy.get());
+    for (size_t k = 0; k < made->Ports.size(); ++k) {
+      EXPECT_NE(made->Ports[k].get(), g.graph->Nodes[i]->Ports[k].get());
+      EXPECT_EQ(&made->Ports[k]->Type(), &g.graph->Nodes[i]->Ports[k]->Type());
+    }
+    if (auto* n = engine::Cast<NarrativeNode>(made)) {
+      EXPECT_EQ(n->narrativeGraph.get(), nullptr);
+      EXPECT_TRUE(n->inputTriggerNodes.empty());
+    }
+  }
+  // The copy refers to the same designer assets.
+  auto* storyCopy = engine::Cast<StoryDisplayNode>(copy->Nodes[1].get());
+  EXPECT_EQ(storyCopy->eventConfig.get(), event);
+  EXPECT_EQ(storyCopy->storyTexts.at(1).conditionConfig.get(), gate);
+  EXPECT_EQ(static_cast<NarrativePort*>(copy->Nodes[g.graph->GetIndexByNode(branch)]->FindPortByName("Gated"))
+                ->conditionConfig.get(),
+            gate);
+  EXPECT_EQ(engine::Cast<PropDisplayNode>(copy->Nodes[g.graph->GetIndexByNode(prop)].get())->instance.get(), nullptr);
+  // The copy's records are linked into the copy, the probe's through its text-form copy too.
+  auto* probeCopy = copy->Nodes[g.graph->GetIndexByNode(probe)].get();
+  EXPECT_EQ(probeCopy->FindPortByName("Input")->Connections.at(0).Node.get(), storyCopy);
+  EXPECT_EQ(storyCopy->FindPortByName("Exit")->Connections.at(0).Node.get(),
+            copy->Nodes[g.graph->GetIndexByNode(option)].get());
+}
+
 // One row per way a connection record can be authored; `linked` tells whether N's record gets linked.
 struct LinkCase {
   const char* what;

@@ -174,6 +174,35 @@ TEST_F(StoryNarrativeTest, BranchCycleIsSkippedWithAWarningInsteadOfRecursingFor
   EXPECT_EQ(results.size(), 2u);  // "out" and the trigger, each once
 }
 
+TEST_F(StoryNarrativeTest, BranchResultsKeepFirstSeenOrderOnceEachHoweverWide) {
+  // Widths on both sides of where the check for repeats changes its method; every node is reached
+  // directly, again later, and through a nested branch.
+  for (int width : {3, 16, 17, 40}) {
+    SCOPED_TRACE(width);
+    CodeGraph g;
+    StoryDisplayNode* from = g.Story("from");
+    g.Begin(from);
+    BranchNode* wide = g.Branch();
+    BranchNode* nested = g.Branch();
+    Wire(from, "Exit", wide);
+    std::vector<StoryDisplayNode*> shown;
+    for (int i = 0; i < width; ++i) shown.push_back(g.Story("s" + std::to_string(i)));
+    for (int i = width; i-- > 0;) Wire(nested, "Out", shown[size_t(i)]);  // nested: reverse order
+    for (int i = 0; i < width; i += 2) Wire(wide, "Out", shown[size_t(i)]);
+    Wire(wide, "Out", nested);
+    for (int i = 0; i < width; ++i) Wire(wide, "Out", shown[size_t(i)]);
+    std::unique_ptr<NarrativeGraph> played = CopyOf(*g.graph);
+    std::vector<std::string> want;
+    for (int i = 0; i < width; i += 2) want.push_back("s" + std::to_string(i));
+    for (int i = width; i-- > 0;)
+      if (i % 2) want.push_back("s" + std::to_string(i));
+    std::vector<std::string> got;
+    for (NarrativeNode* n : Same<BranchNode>(*g.graph, *played, wide)->GetResultNodes())
+      got.push_back(Text(engine::Cast<DisplayNode>(n)));
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST_F(StoryNarrativeTest, ChoosingAnOptionStepsThenFiresItsExitThenItsEventThenMarksItChosen) {
   Player();
   CodeGraph g;

@@ -73,6 +73,69 @@ TEST_F(StoryPlayerTest, AutomaticStartEntersTheFirstNodeBeforeListenersHearOfIt)
   EXPECT_TRUE(p->lastNode);
 }
 
+TEST_F(StoryPlayerTest, AReplayedGraphStartsCleanAndPlayLeavesTheAuthoredOneUntouched) {
+  CodeGraph g;
+  StoryDisplayNode* x = g.Story("x");
+  StoryDisplayNode* y = g.Story("y");
+  StoryOptionNode* once = g.Option("once");
+  once->once = true;
+  g.Begin(x);
+  Wire(x, "Exit", once);
+  Wire(once, "Exit", y);
+  NarrativeGraph* asset = Publish(*this, *g.graph, "g/replay");
+  auto snapshot = [](NarrativeGraph& graph) {
+    engine::Json j = engine::Json::object();
+    engine::Archive w = engine::Archive::Writer(j);
+    graph.Reflect(w);
+    return j;
+  };
+  const engine::Json authored = snapshot(*asset);
+  auto untouched = [&] {
+    EXPECT_EQ(snapshot(*asset), authored);
+    EXPECT_EQ(asset->CurrentNode(), nullptr);
+    EXPECT_EQ(asset->LastNode(), nullptr);
+    for (auto& n : asset->Nodes) {
+      EXPECT_FALSE(n->editor_ActiveNode);
+      EXPECT_EQ(n->graph.get(), asset);
+      if (auto* node = engine::Cast<NarrativeNode>(n.get())) {
+        EXPECT_EQ(node->narrativeGraph.get(), nullptr);
+      }
+      for (auto& p : n->Ports)
+        for (auto& c : p->Connections) EXPECT_FALSE(c.initialized);
+    }
+  };
+
+  NarrativeManager* p = Player();
+  p->PlayNarrative(asset);
+  NarrativeGraph* first = p->Graph();
+  auto* onceCopy = engine::Cast<OptionNode>(first->FindNodeByGuid(once->internal_guid));
+  ASSERT_NE(onceCopy, nullptr);
+  onceCopy->SwitchNextDefaultNode();
+  EXPECT_EQ(Text(first->CurrentNode()), "y");
+  p->SwitchNextDefaultNode();
+  EXPECT_EQ(first->CurrentNode(), nullptr);
+  untouched();
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    p->PlayNarrative(asset);
+    NarrativeGraph* again = p->Graph();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, asset);
+    EXPECT_EQ(Text(again->CurrentNode()), "x");
+    EXPECT_EQ(again->LastNode(), nullptr);
+    for (auto& n : again->Nodes) {
+      EXPECT_EQ(n->editor_ActiveNode, n.get() == again->CurrentNode()) << n->internal_guid;
+      EXPECT_EQ(n->graph.get(), again);
+    }
+    EXPECT_EQ(again->Nodes.size(), asset->Nodes.size());
+    untouched();
+    world.Step();  // the stopped copy is freed
+  }
+  // What play remembers lives in the story variables, not in the graph: the once-only option stays chosen.
+  EXPECT_TRUE(p->DataBase()->GetData<bool>("OptionNode.Triggered." + once->internal_guid));
+}
+
 TEST_F(StoryPlayerTest, AStoryPlayedBeforeTheStartUpWaitEndsIsNotReplacedByTheConfiguredOne) {
   NarrativeManager* p = ScenePlayer("g/a");
   world.Step();

@@ -34,6 +34,7 @@
 #include "engine/bundle/packs.h"
 #include "engine/bundle/request.h"
 #include "engine/sdk/settings.h"
+#include "engine/sdk/ads_stand_in.h"
 #include "engine/sdk/store_stand_in.h"
 #include "framework/save/SaveComponent.h"
 #include "interface/story/StoryScript.h"
@@ -338,9 +339,10 @@ int RunGame(const Options& options) {
       world.Step(std::chrono::duration<double>(now - last).count());
       last = now;
     } else {
-      // The store's tasks run on its own thread: headless, each frame waits for them, so a run answers the
-      // same on a busy machine as on an idle one.
+      // The SDK stand-ins answer from threads of their own: headless, each frame waits for them, so a run
+      // answers the same on a busy machine as on an idle one.
       store.Settle();
+      if (auto* ads = dynamic_cast<engine::AdsStandIn*>(&engine::AdsSdk::Get())) ads->Settle();
       world.Step();
     }
     showConsole();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,19 +83,28 @@ int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
   return n;
 }
 
+// Runs the game in a window on the scene with `flags` and, when given, an idle script of `script`, and reads
+// the picture it wrote; nothing when the run failed or wrote none.
+std::optional<engine::Image> Shoot(const fs::path& dir, const std::string& flags, const std::string& script,
+                                   const std::string& name) {
+  std::string cmd = "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
+  if (!script.empty()) {
+    std::ofstream(dir / (name + ".script")) << script;
+    cmd += " --script " + (dir / (name + ".script")).string();
+  }
+  const fs::path shot = dir / (name + ".png");
+  cmd += " --screenshot " + shot.string() + " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  return engine::ReadPng(shot.string());
+}
+
 TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("story_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // A script paces the window at 60 frames a second: by frame 300 the first text is typed and its
   // two options are shown.
-  std::ofstream(dir / "idle.script") << "wait 1000\n";
-  fs::path shot = dir / "shot.png";
-  std::string cmd = test_paths::Binary() + " --scene Pandrel_Text --save " + (dir / "save").string() +
-                    " --script " + (dir / "idle.script").string() + " --frames 300 --screenshot " + shot.string() +
-                    " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto image = engine::ReadPng(shot.string());
+  auto image = Shoot(dir, "--scene Pandrel_Text --frames 300", "wait 1000\n", "shot");
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 1280);
   ASSERT_EQ(image->height, 720);
@@ -120,17 +130,8 @@ TEST(Screenshot, WithoutAFrameBudgetTheLastFrameIsWritten) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("last_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "idle.script") << "wait 300\n";
-  auto shoot = [&](const std::string& frames, const fs::path& shot) {
-    std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene Pandrel_Text --save " +
-                      (dir / "save").string() + " --script " + (dir / "idle.script").string() + frames +
-                      " --screenshot " + shot.string() + " >/dev/null 2>&1";
-    return std::system(cmd.c_str());
-  };
-  ASSERT_EQ(shoot("", dir / "last.png"), 0);
-  ASSERT_EQ(shoot(" --frames 120", dir / "early.png"), 0);
-  auto last = engine::ReadPng((dir / "last.png").string());
-  auto early = engine::ReadPng((dir / "early.png").string());
+  auto last = Shoot(dir, "--scene Pandrel_Text", "wait 300\n", "last");
+  auto early = Shoot(dir, "--scene Pandrel_Text --frames 120", "wait 300\n", "early");
   ASSERT_TRUE(last && early);
   EXPECT_GT(BrightPixels(*last, 380, 410, 900, 466), 600) << "the first option is missing";
   EXPECT_EQ(BrightPixels(*early, 380, 410, 900, 466), 0) << "the options show already at frame 120";
@@ -141,14 +142,8 @@ TEST(Screenshot, InATallWindowTheStoryTextAndOptionsAreInsideIt) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("tall_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "idle.script") << "wait 1000\n";
-  fs::path shot = dir / "shot.png";
   // A phone's shape that fits the test display's 720 rows (as 450 x 800 does).
-  std::string cmd = test_paths::Binary() + " --scene Pandrel_Text --window 405x720 --save " +
-                    (dir / "save").string() + " --script " + (dir / "idle.script").string() +
-                    " --frames 300 --screenshot " + shot.string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto image = engine::ReadPng(shot.string());
+  auto image = Shoot(dir, "--scene Pandrel_Text --window 405x720 --frames 300", "wait 1000\n", "shot");
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 405);
   ASSERT_EQ(image->height, 720);
@@ -196,12 +191,7 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  fs::path shot = dir / "room.png";
-  std::string cmd = "timeout 120 " + test_paths::Binary() + " --scene SampleRoom --save " +
-                    (dir / "save").string() + " --frames 3 --screenshot " + shot.string() +
-                    " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto image = engine::ReadPng(shot.string());
+  auto image = Shoot(dir, "--scene SampleRoom --frames 3", "", "room");
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 1280);
   ASSERT_EQ(image->height, 720);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/steps.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
@@ -134,13 +135,7 @@ struct GameRun {
     return f && f->object().activeInHierarchy();
   }
   // Steps until `done` holds, at most `frames`; the number of frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i <= frames; ++i) {
-      if (done()) return i;
-      world.Step();
-    }
-    return -1;
-  }
+  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
 };
 
 struct FlowFormsTest : ::testing::Test {

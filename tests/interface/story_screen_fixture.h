@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/steps.h"
 #include "common/test_paths.h"
 #include "engine/audio/device.h"
 #include "engine/audio/source.h"
@@ -302,13 +303,7 @@ struct StoryScreenTest : ::testing::Test {
     return story && !story->storyTexts.empty() ? story->storyTexts.front().storyText : node->Type().name;
   }
   // Steps frames until `done` holds (at most `frames`); answers how many frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i <= frames; ++i) {
-      if (done()) return i;
-      world.Step();
-    }
-    return -1;
-  }
+  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
 };
 
 }  // namespace storyui

@@ -336,7 +336,8 @@ int RunGame(const Options& options) {
       if (fps <= 0 && script) fps = 60;
       if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
       auto now = Clock::now();
-      world.Step(std::chrono::duration<double>(now - last).count());
+      // A scripted run steps by the frame, not the clock, so a busy machine draws the same frames.
+      world.Step(script && fps > 0 ? 1.0 / fps : std::chrono::duration<double>(now - last).count());
       last = now;
     } else {
       // The SDK stand-ins answer from threads of their own: headless, each frame waits for them, so a run

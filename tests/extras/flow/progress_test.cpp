@@ -20,7 +20,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/refusing_save_helper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"

@@ -1,10 +1,10 @@
-// Shared set-up of the form, procedure, audio, cursor and game-logic tests.
+// Shared set-up of the procedure and game-logic tests.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/core/report.h"
+#include "framework/report_lines.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/GameLogicProcedure.h"
 #include "flow/procedure/InitializationProcedure.h"
@@ -42,22 +42,5 @@ inline void PushProcedureClasses() {
     if (!ReflectionUtility::FindClass(t->name, ReflectionUtility::kGameModule))
       ReflectionUtility::Classes().push_back({t, std::string(ReflectionUtility::kGameModule)});
 }
-
-// Collects report lines as "kind: detail" while alive.
-class Reports {
- public:
-  Reports() {
-    previous_ = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      lines.push_back(std::string(kind) + ": " + std::string(detail));
-    });
-  }
-  ~Reports() { engine::SetReportSink(previous_); }
-  Reports(const Reports&) = delete;
-  Reports& operator=(const Reports&) = delete;
-  std::vector<std::string> lines;
-
- private:
-  engine::ReportSink previous_;
-};
 
 }  // namespace test_util

@@ -31,7 +31,7 @@
 #include "interface/storyskip/StorySelectorUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
-#include "play_screen_util.h"
+#include "interface/play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"

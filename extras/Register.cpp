@@ -19,6 +19,7 @@
 #include "interface/inventoryui/Register.h"
 #include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
+#include "interface/missionui/Register.h"
 #include "interface/screens/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
   RegisterCharacteristicTypes();
   RegisterCharacteristicUITypes();
   RegisterMissionTypes();
+  RegisterMissionUITypes();
   RegisterInventoryTypes();
   RegisterInventoryUITypes();
   RegisterServicesTypes();

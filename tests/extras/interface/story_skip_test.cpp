@@ -38,7 +38,7 @@
 #include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
 #include "state/mission/MissionManager.h"
-#include "state/mission/MissionUIForm.h"
+#include "interface/missionui/MissionUIForm.h"
 #include "story/narrative/NarrativeManager.h"
 
 namespace {

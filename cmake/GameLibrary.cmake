@@ -85,7 +85,8 @@ function(game_tests folder)
                                GAME_TEST_DATA="${CMAKE_BINARY_DIR}/app/data" GAME_TEST_BINARY="$<TARGET_FILE:game>")
     add_dependencies(test_${folder} game)
     # The cases are listed by running the program once after it is linked; a sanitizer build starts slowly.
-    gtest_discover_tests(test_${folder} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${folder}/"
+    # Parameterised cases are named by their index: some parameters print as long JSON or as bytes.
+    gtest_discover_tests(test_${folder} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${folder}/" NO_PRETTY_VALUES
                          DISCOVERY_TIMEOUT 120)
   endif()
 endfunction()

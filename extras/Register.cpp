@@ -20,6 +20,7 @@
 #include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
 #include "interface/missionui/Register.h"
+#include "interface/overlayui/Register.h"
 #include "interface/screens/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
@@ -67,6 +68,7 @@ void RegisterGameTypes() {
   RegisterArchiveScreenTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
+  RegisterOverlayUITypes();
   RegisterEndingTypes();
   RegisterEndingScreenTypes();
   RegisterCharacteristicTypes();

@@ -39,6 +39,7 @@
 #include "services/services_fixture.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -88,6 +89,7 @@ struct MenuTest : ::testing::Test {
     RegisterFrameworkTypes();
     RegisterServicesTypes();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     RegisterMenuTypes();
     RegisterAccountTypes();
     engine::Types::Register<MenuProbeForm>();

@@ -1,10 +1,11 @@
-// Shared set-up of the procedure and game-logic tests.
+// Shared set-up of the form, procedure, audio, cursor and game-logic tests.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "framework/report_lines.h"
+#include "common/report_lines.h"
+#include "engine/core/report.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/GameLogicProcedure.h"
 #include "flow/procedure/InitializationProcedure.h"
@@ -42,5 +43,7 @@ inline void PushProcedureClasses() {
     if (!ReflectionUtility::FindClass(t->name, ReflectionUtility::kGameModule))
       ReflectionUtility::Classes().push_back({t, std::string(ReflectionUtility::kGameModule)});
 }
+
+using Reports = test_reports::ReportLines;
 
 }  // namespace test_util

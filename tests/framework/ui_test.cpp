@@ -15,7 +15,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "engine/ui/event_system.h"
-#include "framework/report_lines.h"
+#include "common/report_lines.h"
 #include "common/test_paths.h"
 
 namespace {
@@ -94,7 +94,7 @@ struct UiTest : ::testing::Test {
 TEST_F(UiTest, OpeningTwiceMakesOneInstanceCreatedHiddenAndOpensItTwice) {
   AddTemplate("MainMenu");
   UseTable();
-  test_util::Reports reports;
+  test_reports::ReportLines reports;
   EXPECT_TRUE(ui->OpenUIForm("MainMenu"));
   CountingForm* form = Form("MainMenu");
   ASSERT_NE(form, nullptr);
@@ -142,7 +142,7 @@ TEST_F(UiTest, ClosingAHiddenFormFiresAgainAndAnUnopenedNameIsRefused) {
   ui->OpenUIForm("PauseMenu");
   CountingForm* form = Form("PauseMenu");
   journal.clear();
-  test_util::Reports reports;
+  test_reports::ReportLines reports;
   EXPECT_TRUE(ui->CloseUIForm("PauseMenu"));
   EXPECT_FALSE(form->object().activeSelf());
   EXPECT_TRUE(ui->CloseUIForm("PauseMenu"));

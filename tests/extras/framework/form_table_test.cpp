@@ -12,7 +12,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/report_lines.h"
+#include "common/report_lines.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 
@@ -57,7 +57,7 @@ TEST_F(ContentTest, TheFormTableOpensEveryFormKey) {
   ASSERT_NE(table, nullptr);
   ui->LoadUIPoolConfig(table);
   EXPECT_EQ(ui->ConfigPool.size(), keys.size());
-  test_util::Reports reports;
+  test_reports::ReportLines reports;
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(ui->OpenUIForm(key));

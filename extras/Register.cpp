@@ -19,6 +19,8 @@
 #include "interface/inventoryui/Register.h"
 #include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
+#include "interface/missionui/Register.h"
+#include "interface/overlayui/Register.h"
 #include "interface/screens/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
@@ -66,11 +68,13 @@ void RegisterGameTypes() {
   RegisterArchiveScreenTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
+  RegisterOverlayUITypes();
   RegisterEndingTypes();
   RegisterEndingScreenTypes();
   RegisterCharacteristicTypes();
   RegisterCharacteristicUITypes();
   RegisterMissionTypes();
+  RegisterMissionUITypes();
   RegisterInventoryTypes();
   RegisterInventoryUITypes();
   RegisterServicesTypes();

@@ -9,7 +9,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 namespace endingui {
 

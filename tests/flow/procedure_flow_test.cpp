@@ -27,7 +27,7 @@
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/scene/SceneComponent.h"

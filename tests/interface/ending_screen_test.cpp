@@ -28,8 +28,9 @@
 #include "interface/endingui/Register.h"
 #include "state/ending/EndingManager.h"
 #include "state/ending/EndingRegister.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 namespace {
 
@@ -52,13 +53,14 @@ struct EndingScreenTest : ::testing::Test {
   void SetUp() override {
     RegisterFrameworkTypes();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     RegisterEndingTypes();
     RegisterEndingScreenTypes();
     engine::Platform::Get().headless = true;
     // The game's own templates, with the card form the overlay tests use.
     fs::create_directories(content / "ui/forms");
     fs::create_directories(content / "state");
-    fs::copy_file(Here() / "../state/overlay_form.json", content / "ui/forms/OverlayUIForm.json");
+    fs::copy_file(Here() / "overlay_form.json", content / "ui/forms/OverlayUIForm.json");
     for (const char* form : {"EndingMenu", "GameOverMenu"})
       fs::copy_file(GameContent() / "ui/forms" / (std::string(form) + ".json"),
                     content / "ui/forms" / (std::string(form) + ".json"));

@@ -1,4 +1,4 @@
-#include "state/mission/MissionDisplayUI.h"
+#include "interface/missionui/MissionDisplayUI.h"
 
 void MissionDisplayUI::Init(MissionConfig* config) {
   config_ = config;

@@ -1,6 +1,6 @@
 // The text view: typing ticks and their gate, the end of typing, auto-play, the marker, the background
 // picture, and the mends for texts that could never finish.
-#include "tests/interface/story_screen_fixture.h"
+#include "story_screen_fixture.h"
 
 #include "engine/text/utf8.h"
 #include "interface/story/StoryDisplayUI.h"

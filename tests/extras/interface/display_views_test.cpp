@@ -1,6 +1,6 @@
 // The display views: which view shows which node kind, the picture and video views, the dialogue box,
 // and the embedded panels (leave, drops, switching), with the music they hold paused.
-#include "tests/interface/story_screen_fixture.h"
+#include "story_screen_fixture.h"
 
 #include "interface/display/ClickInteractiveUI.h"
 #include "interface/display/DialogueDisplayUI.h"

@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "extras/Register.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "flow/progress/CreateProgress.h"
 #include "flow/progress/ProgressManager.h"
 #include "framework/asset/AssetCollection.h"
 #include "framework/asset/AssetManager.h"
@@ -19,7 +20,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/refusing_save_helper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"
@@ -176,11 +177,10 @@ struct ProgressTest : ::testing::Test {
     g.missions->AddMission(escape);
     g.missions->AddMission(g.Load<MissionConfig>("m/Hide"));
     g.missions->MissionCompletedHandler(escape);
-    return Progress::Create("第一章", "Pandrel_Text", g.player->Graph(), g.player->Graph()->CurrentNode(),
-                            g.player->DataBase()->Datas(), inv->Package().Items(),
-                            withStateLists ? CharacteristicManager::Collection() : nullptr,
-                            withStateLists ? &g.missions->MissionLine() : nullptr,
-                            engine::DateTime{2026, 3, 5, 9, 7, 3});
+    return CreateProgress("第一章", "Pandrel_Text", g.player->Graph(), g.player->Graph()->CurrentNode(),
+                          g.player->DataBase()->Datas(), inv->Package().Items(),
+                          withStateLists ? CharacteristicManager::Collection() : nullptr,
+                          withStateLists ? &g.missions->MissionLine() : nullptr, engine::DateTime{2026, 3, 5, 9, 7, 3});
   }
 };
 
@@ -532,8 +532,8 @@ TEST_F(ProgressTest, TheRestoredNodeShowsItsMusicButItsDataChangesAreNotAppliedA
     first.player->PlayNarrative(h, engine::Cast<DisplayNode>(h->FindNodeByGuid("b")));
     ASSERT_EQ(first.player->DataBase()->GetData<int>("CountVisit"), 1);
     ASSERT_EQ(first.player->DataBase()->GetData<int>("CountEntry"), 1);
-    made = Progress::Create("雨", "Pandrel_Text", first.player->Graph(), first.player->Graph()->CurrentNode(),
-                            first.player->DataBase()->Datas(), {}, nullptr, nullptr, {});
+    made = CreateProgress("雨", "Pandrel_Text", first.player->Graph(), first.player->Graph()->CurrentNode(),
+                          first.player->DataBase()->Datas(), {}, nullptr, nullptr, {});
   }
   Game g(saveDir.path(), contentDir.path());
   AudioComponent* audio = g.world.CreateObject("Audio")->AddComponent<AudioComponent>();

@@ -1,4 +1,4 @@
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,8 @@
 #include "state/message/MessageSystem.h"
 #include "state/mission/MissionConfig.h"
 #include "state/mission/MissionManager.h"
-#include "state/mission/MissionUIForm.h"
+#include "interface/missionui/MissionUIForm.h"
+#include "interface/missionui/Register.h"
 #include "state/mission/Register.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct MissionPanelTest : ::testing::Test {
     engine::RegisterEngineTypes();
     RegisterConditionTypes();
     RegisterMissionTypes();
+    RegisterMissionUITypes();
     engine::Types::Register<PanelGate>();
     engine::Assets::Get().SetSource(source);
     Put("t/line", R"({"type":"Template","object":{"id":1,"name":"Line","components":[

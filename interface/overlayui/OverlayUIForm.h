@@ -6,12 +6,12 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "framework/ui/UIFormBase.h"
 #include "state/overlay/Overlay.h"
+#include "state/overlay/OverlayView.h"
 #include "state/overlay/VideoMedia.h"
 
-class OverlayUIForm final : public UIFormBase {
-  ENGINE_TYPE(OverlayUIForm, UIFormBase)
+class OverlayUIForm final : public OverlayView {
+  ENGINE_TYPE(OverlayUIForm, OverlayView)
  public:
   using Action = OverlayHelper::Action;
 
@@ -25,7 +25,8 @@ class OverlayUIForm final : public UIFormBase {
   // The card shown last.
   const std::shared_ptr<Overlay>& CurrentOverlay() const { return currentOverlay_; }
 
-  void ShowOverlay(std::shared_ptr<Overlay> overlay, Action callback);
+  bool CanShowOverlay() const override { return canvasGroup.get() != nullptr; }
+  void ShowOverlay(std::shared_ptr<Overlay> overlay, Action callback) override;
   void PlayVideo(VideoClipAsset* clip, bool loop);
   // Moves the group's opacity toward `target` by clamp01(speed x fixed step) of the distance each
   // frame (the first step at once); within 0.1 it snaps, waits for the end of the frame, calls back.

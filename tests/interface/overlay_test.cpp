@@ -19,8 +19,9 @@
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct OverlayTest : ::testing::Test {
   void SetUp() override {
     RegisterFrameworkTypes();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     engine::Types::Register<CardListener>();
     engine::Platform::Get().headless = true;
     fs::create_directories(content / "ui/forms");

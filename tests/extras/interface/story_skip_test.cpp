@@ -31,14 +31,14 @@
 #include "interface/storyskip/StorySelectorUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
-#include "play_screen_util.h"
+#include "interface/play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
 #include "state/mission/MissionManager.h"
-#include "state/mission/MissionUIForm.h"
+#include "interface/missionui/MissionUIForm.h"
 #include "story/narrative/NarrativeManager.h"
 
 namespace {

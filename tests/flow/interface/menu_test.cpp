@@ -24,7 +24,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/ui/UIComponent.h"
@@ -39,6 +39,7 @@
 #include "services/services_fixture.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -88,6 +89,7 @@ struct MenuTest : ::testing::Test {
     RegisterFrameworkTypes();
     RegisterServicesTypes();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     RegisterMenuTypes();
     RegisterAccountTypes();
     engine::Types::Register<MenuProbeForm>();

@@ -6,7 +6,7 @@
 
 #include "engine/data/asset.h"
 #include "engine/scene/object.h"
-#include "state/mission/MissionDisplayUI.h"
+#include "interface/missionui/MissionDisplayUI.h"
 #include "state/mission/MissionManager.h"
 
 class MissionUIForm : public engine::Behaviour {

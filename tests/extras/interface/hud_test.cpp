@@ -27,7 +27,7 @@
 #include "interface/hud/MessageUIForm.h"
 #include "interface/hud/NotifyUI.h"
 #include "interface/hud/Register.h"
-#include "play_screen_util.h"
+#include "interface/play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "state/message/MessageSystem.h"
 

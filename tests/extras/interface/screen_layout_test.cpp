@@ -25,7 +25,7 @@
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 #include "interface/storyskip/Register.h"
-#include "play_screen_util.h"
+#include "interface/play_screen_util.h"
 #include "state/ending/Ending.h"
 #include "state/ending/EndingManager.h"
 

@@ -15,7 +15,7 @@
 #include "framework/audio/Register.h"
 #include "framework/base/GameEntry.h"
 #include "story/narrative/HeadlessStory.h"
-#include "story_test_util.h"
+#include "story/story_test_util.h"
 #include "common/test_paths.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The story screen's option gathering, its gate on taps and the next operation, and the option buttons.
-#include "tests/interface/story_screen_fixture.h"
+#include "story_screen_fixture.h"
 
 #include "interface/story/OptionUIEffect.h"
 

@@ -1,6 +1,6 @@
 // The story canvas as content makes it, playing the sample story with its pictures, video and panel,
 // driven by the headless runner's story commands.
-#include "tests/interface/story_screen_fixture.h"
+#include "story_screen_fixture.h"
 
 #include <fstream>
 #include <sstream>

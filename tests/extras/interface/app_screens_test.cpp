@@ -24,7 +24,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/setting/SettingManager.h"

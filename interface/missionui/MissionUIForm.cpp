@@ -1,4 +1,4 @@
-#include "state/mission/MissionUIForm.h"
+#include "interface/missionui/MissionUIForm.h"
 
 #include "engine/data/scene_file.h"
 #include "state/message/MessageSystem.h"

@@ -16,7 +16,7 @@
 #include "framework/cursor/CursorComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
-#include "procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 
 namespace {
 

@@ -9,13 +9,19 @@
 #include <vector>
 
 #include "common/test_paths.h"
+#include "engine/audio/clip.h"
+#include "engine/audio/source.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/selectable.h"
 #include "extras/Register.h"
+#include "extras/eastereggs/ComputerUIForm.h"
 #include "extras/eastereggs/DeveloperUIForm.h"
 #include "extras/eastereggs/FlashBackingEasterEggsUIForm.h"
+#include "framework/audio/AudioComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
@@ -78,6 +84,25 @@ TEST_F(EasterEggTest, TheShippedFlashbackShowsItsPanelsInTurnThenCompletesAndClo
   EXPECT_FALSE(Shown("FlashBackingEasterEggsMenu"));
   world.StepFrames(10);
   EXPECT_EQ(completions, 1);
+}
+
+TEST_F(EasterEggTest, TheMusicHoldsWhileTheFlashbackShows) {
+  AudioComponent* audio = world.CreateObject("Audio")->AddComponent<AudioComponent>();
+  engine::AudioClipAsset* clip = engine::Assets::Get().Load<engine::AudioClipAsset>("audio/music/MainMenu");
+  ASSERT_NE(clip, nullptr);
+  audio->PlayMusic(clip, 1.0f, true);
+  engine::AudioSource* music = audio->MusicPlayer(clip);
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(ui->OpenUIForm("FlashBackingEasterEggsMenu"));
+  EXPECT_TRUE(music->isPaused());
+  for (int i = 0; i < 60 * 60 && completions == 0; ++i) {
+    world.Step();
+    if (completions == 0) {
+      ASSERT_TRUE(music->isPaused()) << "frame " << i;
+    }
+  }
+  ASSERT_EQ(completions, 1);
+  EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(EasterEggTest, AFlashbackWithoutPanelsCompletesOneFrameAfterItOpens) {
@@ -156,6 +181,34 @@ TEST_F(EasterEggTest, TheDeveloperPageGoesBackToTheAboutScreenByItsButtonOrEscap
     EXPECT_TRUE(Shown("AboutMenu"));
     ui->CloseUIForm("AboutMenu");
   }
+}
+
+TEST_F(EasterEggTest, TheDeveloperPagesLinkOpensAWebPageAndItsButtonOpensTheTerminal) {
+  std::vector<std::string> opened;
+  engine::Platform::Get().openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  ASSERT_TRUE(ui->OpenUIForm("DeveloperMenu"));
+  world.Step();
+  engine::Object* link = world.FindObject("DeveloperHomeLink");
+  ASSERT_NE(link, nullptr);
+  link->GetComponent<engine::Button>()->Press();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u) << opened[0];
+  engine::Platform::Get().openUrl = nullptr;
+  // Anything but a web address is refused, and nothing is started for it.
+  EXPECT_FALSE(engine::OpenUrlWithDesktop("file:///etc/passwd"));
+  EXPECT_FALSE(engine::OpenUrlWithDesktop("-x https://a"));
+
+  auto* terminal =
+      ui->GetUIForm<DeveloperUIForm>("DeveloperMenu")->object().GetComponentInChildren<ComputerUIForm>();
+  ASSERT_NE(terminal, nullptr);
+  ASSERT_NE(terminal->panel.get(), nullptr);
+  EXPECT_FALSE(terminal->panel->object().activeSelf());
+  world.FindObject("DeveloperTerminalButton")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(terminal->panel->object().activeSelf());
+  EXPECT_TRUE(terminal->booting());
 }
 
 }  // namespace

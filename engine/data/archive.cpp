@@ -237,12 +237,12 @@ Entity* ReadRef(Archive& a, const Json& j, const TypeInfo& type, std::string_vie
 
 Json WriteRef(Archive& a, Entity* e) {
   if (!e) return nullptr;
-  if (auto* asset = dynamic_cast<engine::Asset*>(e)) {
+  if (auto* asset = Cast<Asset>(e)) {
     if (!asset->path().empty()) return Json{{"asset", asset->path()}};
     return nullptr;  // a run-time copy has no path to name
   }
-  const Object* o = dynamic_cast<const Object*>(e);
-  const Component* c = dynamic_cast<const Component*>(e);
+  const Object* o = Cast<Object>(e);
+  const Component* c = Cast<Component>(e);
   if (c) o = &c->object();
   if (!o) return nullptr;
   Json j = Json::object();

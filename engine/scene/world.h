@@ -157,6 +157,9 @@ class World {
 
   void Register(Component* c);
   void RunAwakeAndEnable(Object& o);
+  // Awake, then OnEnable, for each component of `o` in turn; false once `o` is destroyed or
+  // deactivated by one of them.
+  bool AwakeAndEnableComponents(Object& o);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void SetHierarchyActive(Object& o, bool active);

@@ -9,32 +9,12 @@
 
 namespace {
 
-constexpr int kTextureSize = 1024;
-
 float Clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
-
-// Empties the picture (transparent), keeping its size.
-void ClearTexture(engine::Texture2D* texture) {
-  if (!texture) return;
-  engine::Image blank;
-  blank.width = texture->width() > 0 ? texture->width() : kTextureSize;
-  blank.height = texture->height() > 0 ? texture->height() : kTextureSize;
-  blank.channels = 4;
-  blank.pixels.assign(size_t(blank.width) * size_t(blank.height) * 4, 0);
-  texture->SetImage(std::move(blank));
-}
 
 }  // namespace
 
 void OverlayUIForm::Awake() {
-  if (!animTexture) {
-    engine::Image image;
-    image.width = kTextureSize;
-    image.height = kTextureSize;
-    image.channels = 4;
-    image.pixels.assign(size_t(kTextureSize) * kTextureSize * 4, 0);
-    animTexture = engine::Texture2D::Create(std::move(image), "OverlayTexture");
-  }
+  if (!animTexture) animTexture = MakeVideoTexture("OverlayTexture");
   if (VideoPlayback* player = videoPlayer.get())
     player->loopPointReached.Add({this, &OverlayUIForm::OnVideoEnd});
   if (!canvasGroup)
@@ -57,7 +37,7 @@ void OverlayUIForm::ShowOverlay(std::shared_ptr<Overlay> overlay, Action callbac
   if (engine::RawImage* image = overlayImage.get()) image->SetTexture(animTexture.get());
   if (VideoPlayback* player = videoPlayer.get(); player && !player->targetTexture)
     player->targetTexture = animTexture;
-  ClearTexture(animTexture.get());
+  ClearVideoTexture(animTexture.get());
   StopFade(false);
 
   engine::Ref<OverlayUIForm> self(this);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "framework/save/JsonUtil.h"
 
 std::string NarrativeValueText(int value) { return std::to_string(value); }
@@ -158,7 +159,7 @@ void NarrativeDataBase::ClearAllData() {
 }
 
 void NarrativeDataBase::InitData(std::string_view dataJson) {
-  if (Trim(dataJson).empty()) return;
+  if (engine::IsBlank(dataJson)) return;
   try {
     std::optional<std::vector<NarrativeData>> list = JsonUtil::FromJson<std::vector<NarrativeData>>(Trim(dataJson));
     if (!list) return;  // the text "null" holds no list

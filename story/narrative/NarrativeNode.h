@@ -320,7 +320,7 @@ class SwitchGraphTriggerNode : public TriggerNode {
 
 template <class T>
 void NarrativeNode::AppendPortNodes(const VisualGraphPort& port, std::vector<T*>& out) {
-  const auto* narrativePort = dynamic_cast<const NarrativePort*>(&port);
+  const auto* narrativePort = engine::Cast<NarrativePort>(&port);
   ConditionConfig* condition = narrativePort ? narrativePort->conditionConfig.get() : nullptr;
   for (const VisualGraphPortConnection& c : port.Connections) {
     if (condition && !condition->Result()) continue;  // asked again for every connection

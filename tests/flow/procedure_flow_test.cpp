@@ -851,7 +851,7 @@ TEST_F(PlayTest, ReloadingResetsAndLoadsTheSavedSceneOrTheDefault) {
     const char* loaded;
   };
   for (const Case& c : {Case{std::nullopt, "Pandrel_Text"}, Case{std::string("  "), "Pandrel_Text"},
-                        Case{std::string("Other"), "Other"}}) {
+                        Case{std::string("\u3000"), "Pandrel_Text"}, Case{std::string("Other"), "Other"}}) {
     SCOPED_TRACE(c.loaded);
     if (c.saved) save->Save(Keys::GameSceneKey, *c.saved);
     Play();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/report_lines.h"
 #include "engine/core/report.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/GameLogicProcedure.h"
@@ -43,21 +44,6 @@ inline void PushProcedureClasses() {
       ReflectionUtility::Classes().push_back({t, std::string(ReflectionUtility::kGameModule)});
 }
 
-// Collects report lines as "kind: detail" while alive.
-class Reports {
- public:
-  Reports() {
-    previous_ = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      lines.push_back(std::string(kind) + ": " + std::string(detail));
-    });
-  }
-  ~Reports() { engine::SetReportSink(previous_); }
-  Reports(const Reports&) = delete;
-  Reports& operator=(const Reports&) = delete;
-  std::vector<std::string> lines;
-
- private:
-  engine::ReportSink previous_;
-};
+using Reports = test_reports::ReportLines;
 
 }  // namespace test_util

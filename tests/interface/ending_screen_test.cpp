@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/steps.h"
 #include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
@@ -130,7 +131,7 @@ struct EndingScreenTest : ::testing::Test {
   bool CardShown() { return CardForm() && CardForm()->object().activeSelf(); }
   // Steps until `done` holds; the frame count then, or -1.
   int StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    return world.StepUntil(done, maxFrames) ? world.time.frameCount : -1;
+    return test_steps::FrameWhen(world, done, maxFrames);
   }
 };
 

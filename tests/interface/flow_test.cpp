@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/steps.h"
+#include "common/temp_dir.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
@@ -47,22 +49,7 @@ using Keys = Constant::SaveDataConstant;
 
 using LayeredSource = storyui::OverlaySource;  // the game's content with in-memory files laid over it
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("flow_test_" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_files::TempDir;
 
 // A guide form with pages of `lines` lines each, `seconds` per line.
 std::string GuideTemplate(const std::vector<int>& lines, float seconds, bool withLabel = true) {
@@ -134,13 +121,7 @@ struct GameRun {
     return f && f->object().activeInHierarchy();
   }
   // Steps until `done` holds, at most `frames`; the number of frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i <= frames; ++i) {
-      if (done()) return i;
-      world.Step();
-    }
-    return -1;
-  }
+  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
 };
 
 struct FlowFormsTest : ::testing::Test {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
@@ -53,22 +54,7 @@ const char* kGraph = R"({"type":"NarrativeGraph","internal_guid":"g-1","Starting
     {"Name":"Input","Direction":0,"CanBeRemoved":false,"guid":"b-in","Connections":[{"node_guid":"a","port_guid":"a-exit"}]}],
    "storyTexts":[{"storyText":"二"}]}]})";
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("slot_screens_" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_files::TempDir;
 
 fs::path ContentFolder() {
   return test_paths::Content();

@@ -26,19 +26,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 // Every report line, in order: the screen's views are the only ones to print the story's text.
-class ViewLines final {
- public:
-  Lines lines;
-  ViewLines() {
-    previous_ = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      lines.push_back(std::string(kind) + ": " + std::string(detail));
-    });
-  }
-  ~ViewLines() { engine::SetReportSink(previous_); }
-
- private:
-  engine::ReportSink previous_;
-};
+using ViewLines = test_reports::ReportLines;
 
 struct CanvasTest : StoryScreenTest {
   ViewLines reports;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/report_lines.h"
+#include "common/steps.h"
 #include "common/test_paths.h"
 #include "engine/audio/device.h"
 #include "engine/audio/source.h"
@@ -146,18 +148,7 @@ struct CodeGraph {
   void Begin(VisualGraphNode* first) { Wire(start, "Exit", first); }
 };
 
-// Collects report lines as "kind: detail" while alive.
-struct ReportLines {
-  std::vector<std::string> lines;
-  engine::ReportSink previous;
-  ReportLines() {
-    previous = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      lines.push_back(std::string(kind) + ": " + std::string(detail));
-    });
-  }
-  ~ReportLines() { engine::SetReportSink(previous); }
-  bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-};
+using test_reports::ReportLines;
 
 struct StoryScreenTest : ::testing::Test {
   std::vector<RecordingDevice::Start> sounds;
@@ -302,13 +293,7 @@ struct StoryScreenTest : ::testing::Test {
     return story && !story->storyTexts.empty() ? story->storyTexts.front().storyText : node->Type().name;
   }
   // Steps frames until `done` holds (at most `frames`); answers how many frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i <= frames; ++i) {
-      if (done()) return i;
-      world.Step();
-    }
-    return -1;
-  }
+  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
 };
 
 }  // namespace storyui

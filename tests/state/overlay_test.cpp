@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/steps.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/platform/platform.h"
@@ -97,7 +98,7 @@ struct OverlayTest : ::testing::Test {
   float Alpha() { return Form()->canvasGroup->alpha; }
   // Steps until `done` holds; the frame count then, or -1.
   int StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    return world.StepUntil(done, maxFrames) ? world.time.frameCount : -1;
+    return test_steps::FrameWhen(world, done, maxFrames);
   }
 };
 

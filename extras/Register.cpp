@@ -2,6 +2,7 @@
 
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
+#include "extras/keypad/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
@@ -82,6 +83,7 @@ void RegisterGameTypes() {
   RegisterLoginTypes();
   RegisterConsoleTypes();
   RegisterEasterEggTypes();
+  RegisterKeypadTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/ui_material.h"
 
 namespace engine {
 namespace {
@@ -134,6 +135,34 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// "UI/ChannelNoise": the quad cut into _Segment horizontal bands, each torn sideways by its own amount,
+// red and blue pulled apart, and grain over it, all scaled by _NoiseStrength; _NoiseSeed picks the pattern.
+const char* kUiChannelNoiseFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float _NoiseStrength;
+uniform float _NoiseSeed;
+uniform int _Segment;
+out vec4 fragColor;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+  float strength = clamp(_NoiseStrength, 0.0, 1.0);
+  float bands = max(float(_Segment), 1.0);
+  float band = floor(vUv.y * bands);
+  float tear = (hash(band * 12.9898 + _NoiseSeed * 78.233) - 0.5) * strength * 0.2;
+  vec4 r = texture(uTex, vUv + vec2(tear + 0.01 * strength, 0.0));
+  vec4 g = texture(uTex, vUv + vec2(tear, 0.0));
+  vec4 b = texture(uTex, vUv + vec2(tear - 0.01 * strength, 0.0));
+  float grain = hash(dot(gl_FragCoord.xy, vec2(12.9898, 78.233)) + _NoiseSeed * 3.7);
+  vec4 c = vec4(r.r, g.g, b.b, g.a) * vColor;
+  // Bands flicker darker too, so a flat colour breaks up as well as a picture.
+  c.rgb *= 1.0 - strength * 0.6 * hash(band + _NoiseSeed * 5.1);
+  c.rgb = mix(c.rgb, vec3(grain), strength * 0.35);
+  fragColor = c;
+}
 )";
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
@@ -267,6 +296,7 @@ class GlRenderer final : public Renderer {
   Window& window_;
   std::array<Program, 4> mesh_;  // by ShaderKind
   Program ui_;
+  Program uiNoise_;  // "UI/ChannelNoise"
   Program shadow_;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
   std::unordered_map<uint32_t, GLuint> textures_;
@@ -334,6 +364,10 @@ bool GlRenderer::Init(std::string& error) {
   }
   if (!MakeProgram(ui_, "", kUiVertex, kUiFragment, error)) {
     error = "2D: " + error;
+    return false;
+  }
+  if (!MakeProgram(uiNoise_, "", kUiVertex, kUiChannelNoiseFragment, error)) {
+    error = "UI/ChannelNoise: " + error;
     return false;
   }
   if (!MakeProgram(shadow_, "", kShadowVertex, kShadowFragment, error)) {
@@ -417,6 +451,7 @@ GlRenderer::~GlRenderer() {
   for (auto& p : mesh_)
     if (p.name) glDeleteProgram(p.name);
   if (ui_.name) glDeleteProgram(ui_.name);
+  if (uiNoise_.name) glDeleteProgram(uiNoise_.name);
   if (shadow_.name) glDeleteProgram(shadow_.name);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -771,9 +806,12 @@ void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> 
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (runs.empty()) return;
 
-  glUseProgram(ui_.name);
   glm::mat4 proj = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
-  glUniformMatrix4fv(ui_.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  for (const Program* p : {&uiNoise_, &ui_}) {
+    glUseProgram(p->name);
+    glUniformMatrix4fv(p->proj, 1, GL_FALSE, glm::value_ptr(proj));
+  }
+  const Program* current = &ui_;
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(Vertex2D)), batch.vertices().data(),
@@ -792,6 +830,20 @@ void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> 
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    const UiMaterial* material = run.material;
+    const Program* wanted =
+        material && material->shader().kind() == UiShader::Kind::ChannelNoise ? &uiNoise_ : &ui_;
+    if (wanted != current) {
+      current = wanted;
+      glUseProgram(current->name);
+    }
+    if (material)
+      for (const Extra& e : current->extras) {
+        if (e.type == GL_FLOAT)
+          glUniform1f(e.location, material->GetFloat(e.name));
+        else
+          glUniform1i(e.location, material->GetInt(e.name));
+      }
     BindTexture(run.texture.id);
     glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));

@@ -2,7 +2,11 @@
 // the meshes each frame would have drawn, in order, so tests see what a scene pass submitted.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/render/renderer.h"
+#include "engine/render/ui_material.h"
 
 namespace engine {
 
@@ -23,6 +27,15 @@ class NullRenderer final : public Renderer {
   };
   // The current (or last finished) frame's mesh draws.
   const std::vector<Draw>& draws() const { return draws_; }
+  // An interface run drawn through a material: its shader and its values as the frame's end saw them.
+  struct UiMaterialRun {
+    std::string shader;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, int, std::less<>> ints;
+    uint32_t quadCount = 0;
+  };
+  // The last finished frame's interface runs that had a material, in drawing order.
+  const std::vector<UiMaterialRun>& uiMaterialRuns() const { return uiMaterialRuns_; }
   // Off, draws are only counted (benchmarks).
   bool recordDraws = true;
 
@@ -55,12 +68,19 @@ class NullRenderer final : public Renderer {
   void DoDrawShadowCaster(uint32_t, const glm::mat4&) override {}
   void DoEndShadowPass() override {}
   void DoEndCamera() override {}
-  void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run>) override {}
+  void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run> runs) override {
+    uiMaterialRuns_.clear();
+    if (!recordDraws) return;
+    for (const Batch2D::Run& run : runs)
+      if (const UiMaterial* m = run.material)
+        uiMaterialRuns_.push_back({std::string(m->shader().name()), m->floats(), m->ints(), run.quadCount});
+  }
   bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;
 
  private:
   glm::ivec2 screen_;
   std::vector<Draw> draws_;
+  std::vector<UiMaterialRun> uiMaterialRuns_;
   int camera_ = 0;
 };
 

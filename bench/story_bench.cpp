@@ -181,6 +181,41 @@ void PlayStory(benchmark::State& state) {
 }
 BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Writes through twice the last-level cache, so what the next step reads comes from memory at every size.
+void EvictCaches() {
+  static std::vector<char> buffer(size_t(64) << 20);
+  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = char(buffer[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+// As PlayStory, with the caches emptied after the copy is made. A small story's fresh copy is otherwise still
+// in the cache when its play begins, which only the small sizes enjoy; in the game the frames between two
+// steps leave no story node there either.
+void PlayStoryFromMemory(benchmark::State& state) {
+  StoryWorld w(Story(int(state.range(0))));
+  NarrativeGraph* graph = w.Load();
+  NarrativeManager* player = w.Player();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player->DataBase()->ClearAllData();
+    player->PlayNarrative(graph);
+    w.world.Step();
+    EvictCaches();
+    state.ResumeTiming();
+    steps += PlayToEnd(*player);
+  }
+  state.counters["steps"] = double(steps) / double(state.iterations());
+  state.counters["ns_per_step"] =
+      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PlayStoryFromMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
 // Parsing the story file, copying and linking it, entering the first node.
 void LoadAndStartStory(benchmark::State& state) {
   const std::string& story = Story(int(state.range(0)));

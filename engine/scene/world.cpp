@@ -357,6 +357,8 @@ void World::DetachAll(const std::vector<Object*>& objects) {
     }
     list->resize(kept);
   }
+  // One that its list did not hold (still being loaded, say) stays where it is, as a search would leave it.
+  for (Object* o : objects) o->detachQueued_ = false;
 }
 
 Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {

@@ -361,6 +361,72 @@ TEST(ReadJsonQuickly, ReadsEveryShippedContentFileAsTheLibraryDoes) {
   EXPECT_GT(files, 50);
 }
 
+TEST(ReadJsonQuickly, AgreesWithTheLibraryOnDamagedText) {
+  // Small damage to a text of every kind of value: wherever the library reads it, the reader builds the same
+  // tree or leaves it; wherever the library refuses it, the reader takes nothing.
+  const std::string base =
+      R"({"type":"X","n":[0,-12,3.25e-2,18446744073709551615],"s":"a\"b\\c\u00e9\ud83d\ude00字",)"
+      R"("o":{"t":true,"f":false,"z":null,"e":{},"a":[]}})";
+  const char pieces[] = {'"',    '\\',   '{',    '}',    '[',    ']',    ',',    ':',   '-',
+                         '0',    '9',    'e',    '.',    'u',    ' ',    '\n',   't',   'n',
+                         '\x01', '\x7f', '\xc3', '\xa9', '\xe5', '\xed', '\xf4', '\xff'};
+  unsigned seed = 5;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int read = 0, refused = 0, quickly = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = base;
+    for (unsigned edits = 1 + next(3); edits > 0; --edits) {
+      size_t at = next(unsigned(text.size()));
+      char c = pieces[next(sizeof pieces)];
+      switch (next(3)) {
+        case 0:
+          text[at] = c;
+          break;
+        case 1:
+          text.insert(text.begin() + ptrdiff_t(at), c);
+          break;
+        case 2:
+          text.erase(at, 1);
+          break;
+      }
+    }
+    SCOPED_TRACE(text);
+    std::optional<Json> quick = ReadJsonQuickly(text);
+    try {
+      Json library = Json::parse(text);
+      ++read;
+      if (quick) {
+        ++quickly;
+        ASSERT_EQ(*quick, library);
+        ASSERT_EQ(quick->dump(), library.dump());
+      } else {
+        // Only a number past a double's range is left to the library (it reads an underflow as zero).
+        auto hugeExponent = [](const std::string& t) {
+          auto digit = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+          for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != 'e' && t[i] != 'E') continue;
+            size_t j = i + 1 + (i + 1 < t.size() && (t[i + 1] == '-' || t[i + 1] == '+'));
+            size_t digits = 0;
+            while (digit(j)) ++j, ++digits;
+            if (digits >= 4) return true;
+          }
+          return false;
+        };
+        ASSERT_TRUE(hugeExponent(text)) << "the reader left a plain text to the library";
+      }
+    } catch (const Json::exception&) {
+      ++refused;
+      ASSERT_FALSE(quick.has_value());
+    }
+  }
+  EXPECT_GT(read, 100);  // the damage leaves enough readable texts to compare
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(quickly, read * 9 / 10);
+}
+
 enum class Facing { North = 0, East = 1, West = 3 };
 ENGINE_ENUM_VALUES(Facing, North, East, West)
 

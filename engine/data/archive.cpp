@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/asset.h"
+#include "engine/data/json_reader.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -69,6 +70,9 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 Json ParseJson(std::string_view text, std::string_view file) {
   CheckDepth(text, file);
+  // Well-formed text, nearly all of it, takes the quick reader; the library reads the rest and words its
+  // faults.
+  if (std::optional<Json> quick = ReadJsonQuickly(text)) return std::move(*quick);
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {

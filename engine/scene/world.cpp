@@ -310,7 +310,9 @@ void World::FlushPendingDestroy() {
   while (!pendingRaw_.empty() || !pendingComponents_.empty()) {
     auto objects = std::move(pendingRaw_);
     pendingRaw_.clear();
-    for (Object* o : objects) DestroyImmediateDead(*o);
+    for (Object* o : objects)
+      if (!o->detached_) RunDestroyHooks(*o);
+    DetachAll(objects);
     auto comps = std::move(pendingComponents_);
     pendingComponents_.clear();
     for (Component* c : comps) {
@@ -320,12 +322,40 @@ void World::FlushPendingDestroy() {
   }
 }
 
-void World::DestroyImmediateDead(Object& o) {
-  if (o.detached_) return;
-  RunDestroyHooks(o);
-  std::unique_ptr<Object> owned;
-  Detach(o, owned);
-  if (owned) graveyard_.push_back(std::move(owned));
+void World::DetachAll(const std::vector<Object*>& objects) {
+  // Each sibling list the batch touches is swept once: taking many siblings out one by one would shift the
+  // list for each of them.
+  std::vector<std::vector<std::unique_ptr<Object>>*> lists;
+  for (Object* o : objects) {
+    if (o->detached_ || o->detachQueued_) continue;
+    if (!o->parent_ && !o->scene_) {
+      std::unique_ptr<Object> owned;  // in no scene: only the graveyard can hold it
+      Detach(*o, owned);
+      if (owned) graveyard_.push_back(std::move(owned));
+      continue;
+    }
+    lists.push_back(o->parent_ ? &o->parent_->children_ : &o->scene_->roots_);
+    o->detachQueued_ = true;
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* list : lists) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+      std::unique_ptr<Object>& p = (*list)[i];
+      if (p->detachQueued_) {
+        p->detachQueued_ = false;
+        p->detached_ = true;
+        graveyard_.push_back(std::move(p));
+      } else {
+        if (kept != i) (*list)[kept] = std::move(p);
+        ++kept;
+      }
+    }
+    list->resize(kept);
+  }
+  // One that its list did not hold (still being loaded, say) stays where it is, as a search would leave it.
+  for (Object* o : objects) o->detachQueued_ = false;
 }
 
 Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {

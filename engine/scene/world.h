@@ -168,7 +168,8 @@ class World {
   void RunDestroyHooks(Component& c);
   void Detach(Object& o, std::unique_ptr<Object>& out);
   void FlushPendingDestroy();
-  void DestroyImmediateDead(Object& o);
+  // Takes the destroyed objects out of their sibling lists into the graveyard.
+  void DetachAll(const std::vector<Object*>& objects);
   void Compact();
   void FixedStep();
   void ForEachSystem(const std::function<void(System&)>& fn);

@@ -219,6 +219,11 @@ class OptionNode : public NarrativeNode {
 
  protected:
   OptionNode() = default;
+
+ private:
+  // The variable's key, made again only when the guid changed (every offer and choice reads it).
+  const std::string& TriggeredKey() const;
+  mutable std::string triggeredKey_;
 };
 
 // "Options/StoryOption".

@@ -31,6 +31,7 @@
 #include "interface/menu/AvatarDownload.h"
 #include "interface/menu/MainMenuEventHandler.h"
 #include "interface/menu/MainMenuUIForm.h"
+#include "extras/eastereggs/Register.h"
 #include "interface/menu/Register.h"
 #include "services/Register.h"
 #include "services/account/MainMenuBottomPanel.h"
@@ -91,6 +92,8 @@ struct MenuTest : ::testing::Test {
     RegisterOverlayTypes();
     RegisterOverlayUITypes();
     RegisterMenuTypes();
+    // The main menu's title answers clicks through an easter egg of the top layer.
+    RegisterEasterEggTypes();
     RegisterAccountTypes();
     engine::Types::Register<MenuProbeForm>();
     test_util::PushProcedureClasses();

@@ -44,6 +44,7 @@
 #include "world/character/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
+#include "world/utility/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterCharacterTypes();
   RegisterLookTypes();
+  RegisterUtilityTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

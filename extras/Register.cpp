@@ -44,7 +44,10 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/character/Register.h"
 #include "world/input/Register.h"
+#include "world/look/Register.h"
+#include "world/utility/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -63,6 +66,9 @@ void RegisterGameTypes() {
   RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
+  RegisterCharacterTypes();
+  RegisterLookTypes();
+  RegisterUtilityTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -39,7 +40,20 @@ constexpr float kMinMass = 1e-7f;
 struct ShapeKey {
   std::array<float, 17> v{};  // scale, centre, dimensions, trigger; place on a body
   int kind = -1;
+  const MeshAsset* mesh = nullptr;  // mesh colliders: the triangles, as of `meshVersion`
+  uint64_t meshVersion = 0;
+  bool hull = false;  // a mesh as its convex hull
   bool operator==(const ShapeKey&) const = default;
+};
+
+// A triangle mesh shape that owns its triangles (Bullet's shape only points at them).
+struct TriangleData {
+  std::unique_ptr<btTriangleMesh> triangles;
+};
+class OwnedTriangleMeshShape final : private TriangleData, public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> t)
+      : TriangleData{std::move(t)}, btBvhTriangleMeshShape(TriangleData::triangles.get(), true) {}
 };
 
 bool Present(const Component* c) { return c && c->alive() && c->enabled() && c->object().activeInHierarchy(); }
@@ -63,6 +77,15 @@ ShapeKey KeyOf(const Collider& c) {
   } else if (auto* ch = Cast<CharacterBody>(const_cast<Collider*>(&c))) {
     k.kind = 3;
     k.v[6] = ch->radius, k.v[7] = ch->height;
+  } else if (auto* mc = Cast<MeshCollider>(const_cast<Collider*>(&c))) {
+    const MeshAsset* mesh = mc->sharedMesh.get();
+    // A mesh without triangles has no shape, like a bare collider.
+    if (mesh && mesh->data().triangleCount() > 0 && mesh->data().vertexCount() > 0) {
+      k.kind = 4;
+      k.mesh = mesh;
+      k.meshVersion = mesh->version();
+      k.hull = mc->convex;
+    }
   }
   k.v[9] = c.isTrigger ? 1.0f : 0.0f;
   return k;
@@ -90,6 +113,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
       float r = std::max(std::abs(k.v[6]) * std::max(s.x, s.z), kMinExtent);
       float h = std::max(std::abs(k.v[7]) * s.y - 2 * r, 0.0f);
       return std::make_unique<btCapsuleShape>(r, h);
+    }
+    case 4: {
+      const MeshData& m = k.mesh->data();
+      if (k.hull) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& p : m.positions) hull->addPoint(Bt(p * s), false);
+        hull->recalcLocalAabb();
+        return hull;
+      }
+      auto triangles = std::make_unique<btTriangleMesh>();
+      const size_t n = m.vertexCount();
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;  // a broken index names no corner
+        triangles->addTriangle(Bt(m.positions[a] * s), Bt(m.positions[b] * s), Bt(m.positions[c] * s), true);
+      }
+      if (triangles->getNumTriangles() == 0) return nullptr;
+      return std::make_unique<OwnedTriangleMeshShape>(std::move(triangles));
     }
     default:
       return nullptr;
@@ -397,6 +438,8 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
       if (!c || c->sim_ != this || !Present(c) || c->isTrigger || Cast<CharacterBody>(c)) continue;
       ShapeKey key = KeyOf(*c);
       if (key.kind < 0) continue;  // a bare collider has no shape
+      // The simulation cannot move a body made of free triangles: it takes their hull.
+      if (key.kind == 4 && !r.isKinematic) key.hull = true;
       glm::vec3 at = bodyScale * (relPos + relRot * (relScale * c->center));
       key.v[10] = at.x, key.v[11] = at.y, key.v[12] = at.z;
       key.v[13] = relRot.w, key.v[14] = relRot.x, key.v[15] = relRot.y, key.v[16] = relRot.z;
@@ -423,6 +466,7 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
     auto compound = std::make_unique<btCompoundShape>(false, int(children.size()));
     for (size_t i = 0; i < children.size(); ++i) {
       e.shapes.push_back(MakeShape(keys[i]));
+      if (!e.shapes.back()) e.shapes.back() = std::make_unique<btSphereShape>(kMinExtent);
       const auto& v = keys[i].v;
       btTransform place(btQuaternion(v[14], v[15], v[16], v[13]), btVector3(v[10], v[11], v[12]));
       compound->addChildShape(place, e.shapes.back().get());
@@ -499,11 +543,24 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
     if (r.wake_ || r.force_ != glm::vec3(0.0f)) b.activate(true);
     b.setLinearVelocity(Bt(r.velocity_));
     r.stepVelocity_ = r.velocity_;
-    b.setAngularVelocity(Bt(r.angularVelocity_));
+    b.setAngularVelocity(Bt(r.angularVelocity_ + r.angularAcceleration_ * dt));
     b.clearForces();
     if (r.force_ != glm::vec3(0.0f)) b.applyCentralForce(Bt(r.force_));
+    if (r.torque_ != glm::vec3(0.0f)) b.applyTorque(Bt(r.torque_));
+    if (r.torqueImpulse_ != glm::vec3(0.0f)) b.applyTorqueImpulse(Bt(r.torqueImpulse_));
+    // Locked axes: the solver scales those parts of every change by 0; what is already there goes too.
+    auto on = [&r](uint32_t bit) { return (r.constraints & bit) ? 0.0f : 1.0f; };
+    btVector3 linear(on(kFreezePositionX), on(kFreezePositionY), on(kFreezePositionZ));
+    btVector3 angular(on(kFreezeRotationX), on(kFreezeRotationY), on(kFreezeRotationZ));
+    b.setLinearFactor(linear);
+    b.setAngularFactor(angular);
+    b.setLinearVelocity(b.getLinearVelocity() * linear);
+    b.setAngularVelocity(b.getAngularVelocity() * angular);
   }
   r.force_ = glm::vec3(0.0f);
+  r.torque_ = glm::vec3(0.0f);
+  r.torqueImpulse_ = glm::vec3(0.0f);
+  r.angularAcceleration_ = glm::vec3(0.0f);
   r.wake_ = false;
 }
 
@@ -533,6 +590,10 @@ void PhysicsSim::SyncOwn(Collider& c) {
     e->isTrigger = c.isTrigger && !character;
     e->isCharacter = character;
     e->shapes.push_back(MakeShape(key));
+    if (!e->shapes.back()) {  // nothing to collide with (a mesh of broken triangles)
+      own_.erase(&c);
+      return;
+    }
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(e->shapes.back().get());
     int flags = isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -932,6 +993,19 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
     bool hit = false;
     float distance = 0;
     glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+    Collider* collider = nullptr;
+  };
+  std::vector<ControllerColliderHit> touched;  // of the try in hand
+  auto touch = [&touched](const Hit& h) {
+    if (!h.hit || !h.collider) return;
+    for (auto& t : touched)
+      if (t.collider.get() == h.collider) return;
+    ControllerColliderHit t;
+    t.collider = Ref<Collider>(h.collider);
+    t.point = h.point;
+    t.normal = h.normal;
+    touched.push_back(t);
   };
   // Sweeps `delta` plus the gap; answers how far the capsule may go.
   auto sweep = [&](const glm::vec3& from, const glm::vec3& delta) {
@@ -946,23 +1020,61 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
     h.hit = true;
     h.distance = std::max(0.0f, cb.m_closestHitFraction * (len + gap) - gap);
     h.normal = cb.normal.length2() > 0 ? glm::normalize(Glm(cb.normal)) : -dir;
+    h.point = Glm(cb.point);
+    if (const PhysEntry* hitEntry = EntryOf(cb.hit)) h.collider = hitEntry->ColliderAt(cb.childIndex);
     return h;
   };
   bool wasGrounded = c.isGrounded();
   glm::vec3 across(d.x, 0, d.z);
+  // The rounded bottom meets a step's edge with a slanted normal. What counts is the surface just
+  // past the edge, toward where the body goes (or toward its middle): a step's top is walkable, a
+  // steep ramp's face is not.
+  auto* capsule = static_cast<btCapsuleShape*>(shape);
+  const float feet = start.y - capsule->getHalfHeight() - capsule->getRadius();
+  auto standsOnEdge = [&](const Hit& h, const glm::vec3& centre) {
+    // Only an edge the body could step onto: no higher above its feet than its step.
+    if (h.point.y > feet + std::max(c.stepOffset, 0.0f) + 1e-3f) return false;
+    glm::vec3 toward = glm::length(across) > 1e-7f ? across : glm::vec3(centre.x - h.point.x, 0, centre.z - h.point.z);
+    if (glm::length(toward) < 1e-6f) return false;
+    toward = glm::normalize(toward);
+    constexpr float kAbove = 0.05f, kPast = 0.02f;
+    glm::vec3 from = h.point + toward * kPast + glm::vec3(0, kAbove, 0);
+    struct Below : btCollisionWorld::ClosestRayResultCallback {
+      Below(const btVector3& a, const btVector3& b, const btCollisionObject* self,
+            const std::function<bool(const PhysEntry*)>& accept)
+          : ClosestRayResultCallback(a, b), self_(self), accept_(accept) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        const PhysEntry* pe = EntryOf(o);
+        return pe && accept_(pe);
+      }
+      const btCollisionObject* self_;
+      const std::function<bool(const PhysEntry*)>& accept_;
+    };
+    std::function<bool(const PhysEntry*)> acceptFn = accept;
+    btVector3 a = Bt(from), b = Bt(from - glm::vec3(0, 2 * kAbove, 0));
+    Below cb(a, b, e.object.get(), acceptFn);
+    dynamics_.rayTest(a, b, cb);
+    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= cosSlope;
+  };
   bool moving = glm::length(across) > 1e-7f;
   // One try: up by `stepUp` and any rise, across with sliding, then down by the same plus any fall.
   // Sliding treats everything met on the way across as a wall: slopes are climbed by the step.
   auto attempt = [&](float stepUp, uint32_t& flags, bool& steepLanding) {
     flags = kCollisionNone;
     steepLanding = false;
+    touched.clear();
     glm::vec3 pos = start;
     float rise = stepUp + std::max(d.y, 0.0f);
     float risen = 0;
     if (rise > 0) {
       Hit h = sweep(pos, glm::vec3(0, rise, 0));
       risen = h.hit ? std::min(h.distance, rise) : rise;
-      if (h.hit && d.y > 0) flags |= kCollisionAbove;
+      if (h.hit && d.y > 0) {
+        flags |= kCollisionAbove;
+        touch(h);
+      }
       pos.y += risen;
     }
     glm::vec3 remaining = across;
@@ -978,6 +1090,7 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
       pos += dir * moved;
       remaining = dir * (len - moved);
       flags |= kCollisionSides;
+      touch(h);
       glm::vec3 n(h.normal.x, 0, h.normal.z);
       if (glm::length(n) < 1e-6f) break;
       n = glm::normalize(n);
@@ -988,11 +1101,22 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
       Hit h = sweep(pos, glm::vec3(0, -std::max(drop, 1e-5f), 0));
       if (h.hit && h.distance <= drop + 1e-5f) {
         pos.y -= std::min(h.distance, drop);
-        if (h.normal.y >= cosSlope) {
+        touch(h);
+        if (h.normal.y >= cosSlope || standsOnEdge(h, pos)) {
           flags |= kCollisionBelow;
         } else {
           flags |= kCollisionSides;
           steepLanding = true;
+          // What is left of the fall slides down the steep face (or off the edge), so the body does
+          // not hang on a slope it cannot stand on.
+          glm::vec3 fall(0, -(drop - std::min(h.distance, drop)), 0);
+          glm::vec3 slide = fall - h.normal * glm::dot(fall, h.normal);
+          float len = glm::length(slide);
+          if (len > 1e-6f) {
+            Hit s = sweep(pos, slide);
+            pos += slide / len * (s.hit ? std::min(s.distance, len) : len);
+            touch(s);
+          }
         }
       } else {
         pos.y -= drop;
@@ -1015,6 +1139,19 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
   dynamics_.updateSingleAabb(e.object.get());
   e.lastPos = c.transform().position();
   e.lastRot = glm::quat(1, 0, 0, 0);
+  float moveLength = glm::length(moved);
+  for (auto& t : touched) {
+    t.moveDirection = moveLength > 1e-7f ? moved / moveLength : glm::vec3(0.0f);
+    t.moveLength = moveLength;
+  }
+  c.hits_ = std::move(touched);
+  // Listeners hear of the touches before Move returns, in the order they were met; a listener may
+  // move or destroy things, so each reads its own copy.
+  if (!c.onColliderHit.empty()) {
+    std::vector<ControllerColliderHit> hits = c.hits_;
+    for (const auto& t : hits)
+      if (t.collider) c.onColliderHit.Invoke(t);
+  }
   return flags;
 }
 
@@ -1042,6 +1179,11 @@ void SphereCollider::Reflect(Archive& a) {
   Collider::Reflect(a);
   a("radius", radius);
 }
+void MeshCollider::Reflect(Archive& a) {
+  Collider::Reflect(a);
+  a("mesh", sharedMesh);
+  a("convex", convex);
+}
 void CapsuleCollider::Reflect(Archive& a) {
   Collider::Reflect(a);
   a("radius", radius);
@@ -1059,6 +1201,7 @@ void Rigidbody::Reflect(Archive& a) {
   a("angularDrag", angularDrag);
   a("useGravity", useGravity);
   a("isKinematic", isKinematic);
+  a("constraints", constraints);
 }
 void Rigidbody::OnEnable() { PhysicsSim::Of(world()).Add(this); }
 void Rigidbody::OnDisable() {
@@ -1082,6 +1225,16 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     case ForceMode::Acceleration: force_ += f * m; break;
     case ForceMode::Impulse: velocity_ += f / m; break;
     case ForceMode::VelocityChange: velocity_ += f; break;
+  }
+  wake_ = true;
+}
+void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
+  if (isKinematic || !Finite(t)) return;
+  switch (mode) {
+    case ForceMode::Force: torque_ += t; break;
+    case ForceMode::Acceleration: angularAcceleration_ += t; break;
+    case ForceMode::Impulse: torqueImpulse_ += t; break;
+    case ForceMode::VelocityChange: angularVelocity_ += t; break;
   }
   wake_ = true;
 }

@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ref.h"
+#include "engine/events/delegate.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -22,6 +24,20 @@ constexpr int kIgnoreRaycastLayer = 2;
 constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+
+// What a rigid body may not do: the simulation keeps those parts of its motion at zero. A bit mask.
+enum RigidbodyConstraints : uint32_t {
+  kConstraintsNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+  kFreezePosition = 14,
+  kFreezeRotation = 112,
+  kFreezeAll = 126,
+};
 
 // What a character move touched.
 enum CollisionFlags : uint32_t { kCollisionNone = 0, kCollisionSides = 1, kCollisionAbove = 2, kCollisionBelow = 4 };
@@ -60,6 +76,18 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 };
 
+class MeshAsset;
+
+// Triangles of a mesh asset as a collider, in the object's scale. Static (or kinematic) it is the
+// mesh itself; on a body the simulation moves, or with `convex` set, it is the mesh's convex hull.
+class MeshCollider : public Collider {
+  ENGINE_TYPE(MeshCollider, Collider)
+ public:
+  void Reflect(Archive& a) override;
+  Ref<MeshAsset> sharedMesh;  // "mesh" in content
+  bool convex = false;
+};
+
 class CapsuleCollider : public Collider {
   ENGINE_TYPE(CapsuleCollider, Collider)
  public:
@@ -83,12 +111,21 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  uint32_t constraints = kConstraintsNone;  // RigidbodyConstraints bits
+
+  bool freezeRotation() const { return (constraints & kFreezeRotation) == kFreezeRotation; }
+  void SetFreezeRotation(bool freeze) {
+    constraints = freeze ? (constraints | kFreezeRotation) : (constraints & ~uint32_t(kFreezeRotation));
+  }
 
   glm::vec3 velocity() const { return velocity_; }
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const { return angularVelocity_; }  // radians per second
   void SetAngularVelocity(const glm::vec3& w);
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  // A turn about the body's centre of mass, in world axes; the body's inertia shares it out unless
+  // the mode is a change of angular velocity or acceleration.
+  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
   // Kinematic bodies travel there during the next physics step; others are placed there.
   void MovePosition(const glm::vec3& p);
   void MoveRotation(const glm::quat& q);
@@ -103,10 +140,22 @@ class Rigidbody : public Component {
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 force_{0.0f};  // accumulated for the next step
+  glm::vec3 torque_{0.0f};         // accumulated for the next step
+  glm::vec3 torqueImpulse_{0.0f};  // applied as the next step begins
+  glm::vec3 angularAcceleration_{0.0f};
   glm::vec3 stepVelocity_{0.0f};  // as the last step began: what contacts report
   std::optional<glm::vec3> targetPosition_;
   std::optional<glm::quat> targetRotation_;
   bool wake_ = false;
+};
+
+// A collider a character move ran into.
+struct ControllerColliderHit {
+  Ref<Collider> collider;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};         // of the surface, toward the character
+  glm::vec3 moveDirection{0.0f};  // of the move, unit length (zero for a move without length)
+  float moveLength = 0.0f;        // how far the move went
 };
 
 // A capsule that code moves by displacements; it slides along walls, climbs small steps and
@@ -129,10 +178,16 @@ class CharacterBody : public Collider {
   uint32_t collisionFlags() const { return flags_; }
   glm::vec3 velocity() const { return velocity_; }  // of the last move, per second
 
+  // What the last move touched, each collider once, in the order the move met them.
+  const std::vector<ControllerColliderHit>& lastHits() const { return hits_; }
+  // Raised for each of those, in that order, before Move returns.
+  Multicast<const ControllerColliderHit&> onColliderHit;
+
  private:
   friend class PhysicsSim;
   uint32_t flags_ = kCollisionNone;
   glm::vec3 velocity_{0.0f};
+  std::vector<ControllerColliderHit> hits_;
 };
 
 struct RaycastHit {

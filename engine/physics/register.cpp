@@ -9,6 +9,7 @@ void RegisterPhysicsTypes() {
   Types::Register<BoxCollider>();
   Types::Register<SphereCollider>();
   Types::Register<CapsuleCollider>();
+  Types::Register<MeshCollider>();
   Types::Register<Rigidbody>();
   Types::Register<CharacterBody>();
 }

@@ -42,6 +42,8 @@
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/input/Register.h"
+#include "world/interactive/Register.h"
+#include "world/trigger/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -60,6 +62,8 @@ void RegisterGameTypes() {
   RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
+  RegisterInteractiveTypes();
+  RegisterTriggerTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -25,6 +25,7 @@
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
+#include "interface/worldui/Register.h"
 #include "services/Register.h"
 #include "services/account/Register.h"
 #include "services/login/Register.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
+  RegisterWorldUiTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
 #include "engine/physics/physics.h"
 #include "engine/render/scene_components.h"
@@ -109,6 +110,7 @@ engine::Routine InteractiveMotionObject::Swing(float angle) {
   }
   if (engine::Object* part = motionPart.get()) part->transform().localRotation = target;
   _inMotion = false;
+  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
   motionEvent.onMotionStopEvent.Invoke();
 }
 
@@ -145,6 +147,7 @@ engine::Routine InteractiveMotionObject::Slide(engine::Ref<engine::Object> targe
     co_await engine::NextFrame();
   }
   _inMotion = false;
+  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
   motionEvent.onMotionStopEvent.Invoke();
 }
 
@@ -152,6 +155,7 @@ void InteractiveMotionObject::EndAllAction() {
   if (!_inMotion) return;
   StopRoutine(swingRoutine);
   StopRoutine(moveRoutine);
+  engine::Report("door", object().name + " stopped");
   motionEvent.onMotionBreakEvent.Invoke();
   _inMotion = false;
 }
@@ -208,6 +212,8 @@ CombineInfo CombineObject::GetCombineInfo(const engine::Object* obj) const {
 
 CombineInfo CombineObject::TryCombineObject(const engine::Object* obj) {
   CombineInfo info = GetCombineInfo(obj);
+  engine::Report("combine", (obj ? obj->name : std::string("nothing")) +
+                                (info.combineTarget ? " into " : " refused by ") + object().name);
   if (!info.combineTarget) CombineFail.Invoke();
   return info;
 }

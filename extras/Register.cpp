@@ -42,6 +42,7 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/trigger/Register.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
+  RegisterBehaviourTypes();
   RegisterWorldUiTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();

@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/scene_components.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "world/interactive/InteractiveManager.h"
 #include "world/interactive/InteractiveMouseRay.h"
 #include "world/interactive/InteractiveObject.h"
@@ -167,6 +169,47 @@ void AddInteractVerbs(engine::World& world, Script& script) {
           return false;
         }
         PressPrimary();
+        return true;
+      },
+      Script::Kind::Waits);
+  // A finger pressed on the on-screen control NAME, moved by DX DY pixels and held there for FRAMES
+  // frames before it lifts (the phone joystick); the script waits meanwhile.
+  auto dragged = std::make_shared<std::map<int, int>>();  // line -> frames held so far
+  script.AddCheck("drag", [](const Script::Line& line, std::string& why) {
+    if (line.words.size() >= 4 && std::atoi(line.words.back().c_str()) > 0) return true;
+    why = "drag needs NAME DX DY FRAMES";
+    return false;
+  });
+  script.AddVerb(
+      "drag",
+      [&world, dragged](const Script::Line& line, std::string& why) {
+        constexpr int kFinger = 7;  // apart from the mouse and the first real fingers
+        size_t n = line.words.size();
+        std::string name;
+        for (size_t i = 0; i + 3 < n; ++i) name += (i ? " " : "") + line.words[i];
+        glm::vec2 by(float(std::atof(line.words[n - 3].c_str())),
+                     float(std::atof(line.words[n - 2].c_str())));
+        int frames = std::atoi(line.words[n - 1].c_str());
+        engine::EventSystem& es = engine::EventSystem::For(world);
+        auto it = dragged->find(line.number);
+        if (it == dragged->end()) {
+          engine::Object* o = world.FindObject(name);
+          auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+          if (!rt) {
+            why = "no on-screen control '" + name + "' to drag";
+            return false;
+          }
+          glm::vec2 at = rt->worldRect().center();
+          es.PointerDown(kFinger, at);
+          es.PointerMove(kFinger, at + by);
+          it = dragged->emplace(line.number, 0).first;
+        }
+        if (++it->second <= frames) {
+          why = "dragging";
+          return false;
+        }
+        es.PointerUp(kFinger, glm::vec2(0.0f));
+        dragged->erase(it);
         return true;
       },
       Script::Kind::Waits);

@@ -54,6 +54,7 @@ std::string HelpText() {
          "  inspect FRAMES     hold the carried object up to inspect it for FRAMES frames\n"
          "  put                put the carried object where the view rests (waits for a surface)\n"
          "  drop               throw the carried object\n"
+         "  drag NAME DX DY N  press the on-screen control NAME, move DX DY pixels, hold N frames, lift\n"
          "  quit               quit the game\n"
          "tap, choose and next try again each frame until the game takes them, and fail after 600 frames.\n"
          "\n"

@@ -25,7 +25,6 @@
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
-#include "interface/worldui/Register.h"
 #include "services/Register.h"
 #include "services/account/Register.h"
 #include "services/login/Register.h"
@@ -44,6 +43,7 @@
 #include "story/richtext/Register.h"
 #include "world/behaviours/Register.h"
 #include "world/character/Register.h"
+#include "world/hud/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
@@ -71,7 +71,7 @@ void RegisterGameTypes() {
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
   RegisterBehaviourTypes();
-  RegisterWorldUiTypes();
+  RegisterWorldHudTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -78,6 +78,7 @@ void InteractiveMotionObject::SwingObject(float angle) {
   float target = _isOpen ? originAngle : angle;
   if (!motionPart) return;
   _isOpen = !_isOpen;
+  ReportState();
   swingRoutine = StartRoutine(Swing(target));
 }
 
@@ -110,7 +111,6 @@ engine::Routine InteractiveMotionObject::Swing(float angle) {
   }
   if (engine::Object* part = motionPart.get()) part->transform().localRotation = target;
   _inMotion = false;
-  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
   motionEvent.onMotionStopEvent.Invoke();
 }
 
@@ -119,6 +119,7 @@ void InteractiveMotionObject::MoveObject() {
   if (!originOffset || !targetOffset) return;
   engine::Ref<engine::Object> target = _isOpen ? originOffset : targetOffset;
   _isOpen = !_isOpen;
+  ReportState();
   moveRoutine = StartRoutine(Slide(target));
 }
 
@@ -147,8 +148,12 @@ engine::Routine InteractiveMotionObject::Slide(engine::Ref<engine::Object> targe
     co_await engine::NextFrame();
   }
   _inMotion = false;
-  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
   motionEvent.onMotionStopEvent.Invoke();
+}
+
+// The state a click asked for, as the player would tell it; "stopped" when something is in the way.
+void InteractiveMotionObject::ReportState() const {
+  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
 }
 
 void InteractiveMotionObject::EndAllAction() {

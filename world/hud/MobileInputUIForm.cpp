@@ -1,4 +1,4 @@
-#include "interface/worldui/MobileInputUIForm.h"
+#include "world/hud/MobileInputUIForm.h"
 
 #include "engine/data/archive.h"
 #include "engine/platform/platform.h"

@@ -1,10 +1,10 @@
-#include "interface/worldui/Register.h"
+#include "world/hud/Register.h"
 
 #include "engine/core/type.h"
-#include "interface/worldui/InteractiveTipsUI.h"
-#include "interface/worldui/MobileInputUIForm.h"
+#include "world/hud/InteractiveTipsUI.h"
+#include "world/hud/MobileInputUIForm.h"
 
-void RegisterWorldUiTypes() {
+void RegisterWorldHudTypes() {
   engine::Types::Register<InteractiveTipsUI>();
   engine::Types::Register<MobileInputUIForm>();
   engine::Types::Method("OnJump", &MobileInputUIForm::OnJump);

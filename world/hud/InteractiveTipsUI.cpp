@@ -1,4 +1,4 @@
-#include "interface/worldui/InteractiveTipsUI.h"
+#include "world/hud/InteractiveTipsUI.h"
 
 #include <algorithm>
 #include <cctype>

@@ -16,9 +16,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register.h"
 #include "engine/ui/selectable.h"
-#include "interface/worldui/InteractiveTipsUI.h"
-#include "interface/worldui/MobileInputUIForm.h"
-#include "interface/worldui/Register.h"
+#include "world/hud/InteractiveTipsUI.h"
+#include "world/hud/MobileInputUIForm.h"
+#include "world/hud/Register.h"
 #include "world/input/InputManager.h"
 #include "world/input/MobilePressButton.h"
 #include "world/input/Register.h"
@@ -40,7 +40,7 @@ class WorldHudTest : public ::testing::Test {
     engine::RegisterPhysicsTypes();
     RegisterInputTypes();
     RegisterInteractiveTypes();
-    RegisterWorldUiTypes();
+    RegisterWorldHudTypes();
     savedPlatform = engine::Platform::Get().id;
   }
   void TearDown() override { engine::Platform::Get().id = savedPlatform; }

@@ -1,5 +1,6 @@
 #include "app/interact_verbs.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "world/interactive/InteractiveObject.h"
 #include "world/interactive/PickablesController.h"
 #include "world/interactive/PickablesObject.h"
+#include "world/look/CameraFreeLook.h"
 
 namespace {
 
@@ -37,6 +39,24 @@ InteractiveObject* Hovered() {
   for (InteractiveObject* o : hit->GetComponentsInChildren<InteractiveObject>())
     if (o->enabled() && o->CanGetInteractiveObject()) return o;
   return nullptr;
+}
+
+// Turns the view to a point: with the player's free look, the body turns and the camera pitches (and
+// the look keeps that pitch); any other camera turns itself.
+void AimAt(engine::Camera& cam, glm::vec3 point) {
+  glm::vec3 from = cam.transform().position();
+  glm::vec3 d = point - from;
+  auto* look = cam.GetComponent<CameraFreeLook>();
+  engine::Object* body = look ? look->playerBody.get() : nullptr;
+  if (!look || !body) {
+    cam.transform().LookAt(point);
+    return;
+  }
+  float across = std::sqrt(d.x * d.x + d.z * d.z);
+  if (across > 1e-5f) body->transform().SetRotation(glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0, 1, 0)));
+  float down = glm::degrees(std::atan2(-d.y, across));
+  look->_rotationY = CameraFreeLook::Clamp(-down, look->maxmunY, look->minmumY);
+  cam.transform().SetLocalEulerAngles(glm::vec3(-look->_rotationY, 0.0f, 0.0f));
 }
 
 // The player's primary button, as the desktop controls read it.
@@ -101,7 +121,7 @@ void AddInteractVerbs(engine::World& world, Script& script) {
           why = !target ? "no object '" + name + "' to aim at" : "no main camera to aim with";
           return false;
         }
-        cam->transform().LookAt(AimPoint(*target));
+        AimAt(*cam, AimPoint(*target));
         return true;
       },
       Script::Kind::Waits);

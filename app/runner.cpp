@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/interact_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
@@ -192,6 +193,7 @@ int RunGame(const Options& options) {
       }
       return true;
     });
+    AddInteractVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;
@@ -307,6 +309,13 @@ int RunGame(const Options& options) {
     engine::SetReportSink(nullptr);
     return 1;
   }
+
+  auto interactReport = MakeInteractReporter(world);
+  struct ReporterGuard {
+    engine::World& world;
+    engine::System* system;
+    ~ReporterGuard() { world.RemoveSystem(system); }
+  } reporterGuard{world, interactReport.get()};
 
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();

@@ -44,10 +44,14 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/character/Register.h"
+#include "world/hud/Register.h"
 #include "world/input/Register.h"
+#include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/utility/Register.h"
+#include "world/trigger/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -69,6 +73,10 @@ void RegisterGameTypes() {
   RegisterCharacterTypes();
   RegisterLookTypes();
   RegisterUtilityTypes();
+  RegisterInteractiveTypes();
+  RegisterTriggerTypes();
+  RegisterBehaviourTypes();
+  RegisterWorldHudTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -29,6 +29,7 @@
 #include "world/input/Register.h"
 #include "world/look/CameraFreeLook.h"
 #include "world/look/Register.h"
+#include "world/room_types.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ class CharacterTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
+    // What the room and the player name besides the body and the look.
+    RegisterRoomTypes();
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
     engine::Screen::Get().SetSize(1280, 720);
   }

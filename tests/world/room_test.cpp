@@ -21,6 +21,7 @@
 #include "world/character/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
+#include "world/room_types.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ class RoomTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
+    // What the room and the player name besides the body and the look.
+    RegisterRoomTypes();
     Screen::Get().SetSize(1280, 720);
     render.AddDrawer([this](Renderer&) { pass.Draw(); });
     w.AddSystem(&render);
@@ -46,7 +49,8 @@ class RoomTest : public ::testing::Test {
 };
 
 // From where the player starts, facing into the room: the wall behind and the step below the view
-// are culled, the rest are drawn, the nearest first, each lit by the lamp.
+// are culled (with what lies beyond the wall or off to the sides), the rest are drawn, the nearest
+// first, each lit by the lamp.
 TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
   LoadSceneFile(w, "SampleRoom");
   Camera* cam = Camera::main();
@@ -59,9 +63,12 @@ TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
   for (const auto& d : renderer.draws())
     for (MeshRenderer* r : w.FindAll<MeshRenderer>())
       if (glm::length(r->transform().position() - d.position) < 1e-4f) drawn.push_back(r->object().name);
-  EXPECT_EQ(renderer.frameStats().culled, 2);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "SouthWall"), 0);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Step"), 0);
+  // Behind: the south wall with its doorway, the door and the hall beyond; below: the step; outside
+  // the view's sides: the battery by the west wall, the cabinet's back and the key in its drawer.
+  EXPECT_EQ(renderer.frameStats().culled, 13);
+  for (const char* name : {"SouthWallWest", "SouthWallEast", "DoorLintel", "StudyDoor", "HallFloor", "Crate",
+                           "Step", "Battery", "Key"})
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 0) << name;
   for (const char* name :
        {"Floor", "Table", "Ledge", "Ramp", "SteepRamp", "NorthWall", "EastWall", "WestWall"})
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 1) << name;

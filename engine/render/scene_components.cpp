@@ -116,6 +116,11 @@ MeshData::Bounds MeshRenderer::worldBounds() const {
   return {centre - extent, centre + extent};
 }
 
+size_t MeshRenderer::partCount() const {
+  MeshAsset* m = mesh.get();
+  return m && !m->parts().empty() ? m->parts().size() : 1;
+}
+
 void MeshRenderer::Reflect(Archive& a) {
   Component::Reflect(a);
   a("mesh", mesh);

@@ -74,9 +74,13 @@ class MeshRenderer final : public Component {
   ENGINE_TYPE(MeshRenderer, Component)
  public:
   Ref<MeshAsset> mesh;
-  // The first is the mesh's; more are kept for meshes with several parts.
+  // One per part of the mesh, in order; a part with none listed here is drawn with its own material
+  // from the mesh's file (base colour and picture, lit), and a mesh of one part lit white.
   std::vector<MeshMaterial> materials;
   bool castShadows = true;
+
+  // The parts it draws: the mesh's parts, or 1 for a mesh drawn whole.
+  size_t partCount() const;
 
   // The mesh's box in world space (nothing drawn when there is no mesh).
   MeshData::Bounds worldBounds() const;

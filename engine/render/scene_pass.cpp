@@ -39,16 +39,18 @@ ScenePass::~ScenePass() {
   for (auto& [key, u] : textures_) renderer_.DestroyTexture(Texture{u.handle});
 }
 
-Mesh ScenePass::MeshOf(MeshAsset& asset) {
-  Upload& u = meshes_[asset.id()];
+Mesh ScenePass::MeshOf(MeshAsset& asset, size_t part) {
+  // Parts share the asset's key space: its id in the high bits, the part in the low ones.
+  Upload& u = meshes_[(asset.id() << 16) | uint64_t(part & 0xffff)];
   u.lastUsed = draws_;
   if (u.handle && u.version == asset.version()) return Mesh{u.handle};
-  if (u.handle && renderer_.UpdateMesh(Mesh{u.handle}, asset.data())) {
+  const MeshData& data = part < asset.parts().size() ? asset.parts()[part].data : asset.data();
+  if (u.handle && renderer_.UpdateMesh(Mesh{u.handle}, data)) {
     u.version = asset.version();
     return Mesh{u.handle};
   }
   if (u.handle) renderer_.DestroyMesh(Mesh{u.handle});
-  u.handle = renderer_.CreateMesh(asset.data()).id;
+  u.handle = renderer_.CreateMesh(data).id;
   u.version = asset.version();
   return Mesh{u.handle};
 }
@@ -118,8 +120,11 @@ void ScenePass::DrawShadowMap(const glm::vec3& lightDirection) {
   glm::mat4 view = glm::lookAtLH(centre - dir * (radius * 2.0f), centre, up);
   glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
   if (!renderer_.BeginShadowPass(proj * view)) return;
-  for (MeshRenderer* r : renderers_)
-    if (r->castShadows) renderer_.DrawShadowCaster(MeshOf(*r->mesh), r->transform().localToWorld());
+  for (MeshRenderer* r : renderers_) {
+    if (!r->castShadows) continue;
+    glm::mat4 model = r->transform().localToWorld();
+    for (size_t p = 0, n = r->partCount(); p < n; ++p) renderer_.DrawShadowCaster(MeshOf(*r->mesh, p), model);
+  }
   renderer_.EndShadowPass();
 }
 
@@ -144,8 +149,18 @@ void ScenePass::DrawCamera(Camera& camera) {
       ++culled;
       continue;
     }
-    bool transparent = !r->materials.empty() && r->materials.front().transparent();
-    items_.push_back({r, b, glm::dot((b.min + b.max) * 0.5f - eye, forward), transparent});
+    float depth = glm::dot((b.min + b.max) * 0.5f - eye, forward);
+    const MeshAsset& mesh = *r->mesh;
+    if (mesh.parts().empty()) {
+      bool transparent = !r->materials.empty() && r->materials.front().transparent();
+      items_.push_back({r, 0, b, depth, transparent});
+      continue;
+    }
+    for (size_t p = 0; p < mesh.parts().size(); ++p) {
+      bool transparent =
+          p < r->materials.size() ? r->materials[p].transparent() : mesh.parts()[p].baseColor.a < 1.0f;
+      items_.push_back({r, int(p), b, depth, transparent});
+    }
   }
   renderer_.NoteCulled(culled);
   // Opaque first, nearest first (hidden pixels fail the depth test early); then transparent, furthest
@@ -157,10 +172,20 @@ void ScenePass::DrawCamera(Camera& camera) {
 
   for (const Item& item : items_) {
     MeshRenderer& r = *item.renderer;
-    Material material =
-        r.materials.empty() ? Material(ShaderKind::LitColor) : r.materials.front().ToMaterial();
-    if (material.textured() && !r.materials.empty())
-      if (Texture2D* t = r.materials.front().texture.get()) material.texture = TextureOf(*t);
+    const auto part = size_t(item.part);
+    Material material(ShaderKind::LitColor);
+    Texture2D* picture = nullptr;
+    if (part < r.materials.size()) {
+      material = r.materials[part].ToMaterial();
+      picture = r.materials[part].texture.get();
+    } else if (part < r.mesh->parts().size()) {
+      // The part's own material from its file.
+      const MeshAsset::Part& p = r.mesh->parts()[part];
+      picture = p.texture;
+      material = Material(picture ? ShaderKind::LitTexture : ShaderKind::LitColor);
+      material.color = p.baseColor;
+    }
+    if (material.textured() && picture) material.texture = TextureOf(*picture);
     chosen_.clear();
     if (material.lit() && !localLights_.empty()) {
       nearest_.clear();
@@ -172,7 +197,7 @@ void ScenePass::DrawCamera(Camera& camera) {
       std::partial_sort(nearest_.begin(), nearest_.begin() + std::ptrdiff_t(n), nearest_.end());
       for (size_t i = 0; i < n; ++i) chosen_.push_back(localLights_[size_t(nearest_[i].second)]);
     }
-    renderer_.DrawMesh(MeshOf(*r.mesh), r.transform().localToWorld(), material, chosen_);
+    renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
   renderer_.EndCamera();
 }

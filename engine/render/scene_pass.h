@@ -37,12 +37,14 @@ class ScenePass {
   };
   struct Item {
     MeshRenderer* renderer = nullptr;
+    int part = 0;
     MeshData::Bounds bounds;
     float depth = 0.0f;  // along the camera's forward axis
     bool transparent = false;
   };
 
-  Mesh MeshOf(MeshAsset& asset);
+  // The upload of a part of the mesh (part 0 of a mesh without parts is the whole mesh).
+  Mesh MeshOf(MeshAsset& asset, size_t part);
   Texture TextureOf(Texture2D& texture);
   void DrawCamera(Camera& camera);
   void DrawShadowMap(const glm::vec3& lightDirection);

@@ -5,6 +5,7 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
+#include "engine/render/post_process.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 glm::ivec2 Camera::targetSize() const {
+  if (RenderTexture* t = renderTexture_.get()) return {t->width(), t->height()};
   if (target_) return targetSize_;
   const Screen& s = Screen::Get();
   return {s.width(), s.height()};
@@ -77,6 +79,7 @@ void Camera::Reflect(Archive& a) {
   a("backgroundColor", backgroundColor);
   a("depth", depth);
   a("cullingMask", cullingMask);
+  a("postProcessing", postProcessing);
   if (a.reading()) {
     // A view that cannot be projected is a content fault, not something to draw garbage from.
     if (!(fieldOfView > 0.0f && fieldOfView < 180.0f))
@@ -161,6 +164,7 @@ void RegisterSceneTypes() {
   Types::Register<MeshRenderer>();
   Types::Register<Light>();
   Types::Register<MeshAsset>();
+  RegisterPostProcessTypes();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/post_process.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -37,6 +38,38 @@ float DistanceToBox(const glm::vec3& p, const MeshData::Bounds& b) {
 ScenePass::~ScenePass() {
   for (auto& [key, u] : meshes_) renderer_.DestroyMesh(Mesh{u.handle});
   for (auto& [key, u] : textures_) renderer_.DestroyTexture(Texture{u.handle});
+  for (auto& [key, t] : targets_) renderer_.DestroyRenderTarget(t.target);
+  for (auto& [key, t] : postTargets_) renderer_.DestroyRenderTarget(t.target);
+}
+
+RenderTarget ScenePass::TargetOf(RenderTexture& texture) {
+  HeldTarget& held = targets_[&texture];
+  held.lastUsed = draws_;
+  if (held.target && held.owner.get() == &texture) return held.target;
+  if (held.target) renderer_.DestroyRenderTarget(held.target);
+  RenderTargetOptions options;
+  options.depth = texture.depthBits() > 0;
+  options.filter =
+      texture.filterMode() == Texture2D::FilterMode::Point ? TextureFilter::Point : TextureFilter::Linear;
+  held.owner = Ref<Entity>(&texture);
+  held.size = {texture.width(), texture.height()};
+  held.target = renderer_.CreateRenderTarget(texture.width(), texture.height(), options);
+  if (Texture2D* shown = texture.texture())
+    shown->SetRendererTexture(renderer_.TargetTexture(held.target), texture.width(), texture.height());
+  return held.target;
+}
+
+RenderTarget ScenePass::PostTargetOf(Camera& camera, glm::ivec2 size) {
+  HeldTarget& held = postTargets_[&camera];
+  held.lastUsed = draws_;
+  if (held.target && held.owner.get() == &camera && held.size == size) return held.target;
+  if (held.target) renderer_.DestroyRenderTarget(held.target);
+  RenderTargetOptions options;
+  options.depthTexture = true;
+  held.owner = Ref<Entity>(&camera);
+  held.size = size;
+  held.target = renderer_.CreateRenderTarget(size.x, size.y, options);
+  return held.target;
 }
 
 Mesh ScenePass::MeshOf(MeshAsset& asset, size_t part) {
@@ -130,12 +163,26 @@ void ScenePass::DrawShadowMap(const glm::vec3& lightDirection) {
 
 void ScenePass::DrawCamera(Camera& camera) {
   CameraParams params = camera.Params();
+  if (RenderTexture* texture = camera.renderTexture()) params.target = TargetOf(*texture);
   glm::ivec2 size = renderer_.screenSize();
   if (params.target) {
     const RenderTargetInfo* info = renderer_.FindRenderTarget(params.target);
     if (info) size = {info->width, info->height};
   }
-  if (!renderer_.BeginCamera(params)) return;
+  // With depth of field the camera draws into a picture of its viewport's size, which is then
+  // blurred into its place. A camera that clears nothing loses what lay under it there.
+  DepthOfField* dof = nullptr;
+  if (camera.postProcessing)
+    if (VolumeProfile* profile = Volume::Current()) dof = profile->TryGetDepthOfField();
+  glm::ivec4 rect = params.PixelRect(size);
+  CameraParams drawn = params;
+  RenderTarget post;
+  if (dof && rect.z > 0 && rect.w > 0) post = PostTargetOf(camera, {rect.z, rect.w});
+  if (post) {
+    drawn.target = post;
+    drawn.viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+  }
+  if (!renderer_.BeginCamera(drawn)) return;
   glm::mat4 viewProj = params.ProjectionMatrix(params.Aspect(size)) * params.ViewMatrix();
   std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
   glm::vec3 eye = params.position, forward = params.forward();
@@ -200,6 +247,10 @@ void ScenePass::DrawCamera(Camera& camera) {
     renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
   renderer_.EndCamera();
+  if (post)
+    renderer_.DrawDepthOfField(post, params.target, rect,
+                               {dof->focusDistance, dof->blurStart, dof->blurRange, dof->maxRadius,
+                                params.nearClip, params.farClip});
 }
 
 void ScenePass::Evict() {
@@ -215,6 +266,19 @@ void ScenePass::Evict() {
   };
   sweep(meshes_, [this](uint32_t h) { renderer_.DestroyMesh(Mesh{h}); });
   sweep(textures_, [this](uint32_t h) { renderer_.DestroyTexture(Texture{h}); });
+  // A released render texture gives its target back at once; a camera's picture once it stops using it.
+  auto let = [this](auto& held, bool byUse) {
+    for (auto it = held.begin(); it != held.end();) {
+      if (!it->second.owner || (byUse && draws_ - it->second.lastUsed > keepFrames)) {
+        renderer_.DestroyRenderTarget(it->second.target);
+        it = held.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  let(targets_, false);
+  let(postTargets_, true);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/type.h"
 #include "engine/input/input.h"
 #include "engine/render/post_process.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -165,6 +166,7 @@ void RegisterSceneTypes() {
   Types::Register<Light>();
   Types::Register<MeshAsset>();
   RegisterPostProcessTypes();
+  RegisterVirtualCameraTypes();
 }
 
 }  // namespace engine

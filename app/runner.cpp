@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/interact_verbs.h"
 #include "app/script.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
@@ -189,6 +190,7 @@ int RunGame(const Options& options) {
       }
       return true;
     });
+    AddInteractVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;
@@ -304,6 +306,13 @@ int RunGame(const Options& options) {
     engine::SetReportSink(nullptr);
     return 1;
   }
+
+  auto interactReport = MakeInteractReporter(world);
+  struct ReporterGuard {
+    engine::World& world;
+    engine::System* system;
+    ~ReporterGuard() { world.RemoveSystem(system); }
+  } reporterGuard{world, interactReport.get()};
 
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();

@@ -25,6 +25,7 @@
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySkipProgressPart.h"
 #include "interface/widgets/Register.h"
+#include "interface/worldui/Register.h"
 #include "services/Register.h"
 #include "services/account/Register.h"
 #include "services/login/Register.h"
@@ -41,7 +42,10 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/input/Register.h"
+#include "world/interactive/Register.h"
+#include "world/trigger/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -60,6 +64,10 @@ void RegisterGameTypes() {
   RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
+  RegisterInteractiveTypes();
+  RegisterTriggerTypes();
+  RegisterBehaviourTypes();
+  RegisterWorldUiTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -46,6 +46,7 @@
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/trigger/Register.h"
+#include "world/view/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -67,6 +68,7 @@ void RegisterGameTypes() {
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
   RegisterBehaviourTypes();
+  RegisterViewTypes();
   RegisterWorldUiTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();

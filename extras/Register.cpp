@@ -43,8 +43,10 @@
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/behaviours/Register.h"
+#include "world/character/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
+#include "world/look/Register.h"
 #include "world/trigger/Register.h"
 #include "world/view/Register.h"
 
@@ -70,6 +72,8 @@ void RegisterGameTypes() {
   RegisterBehaviourTypes();
   RegisterViewTypes();
   RegisterWorldUiTypes();
+  RegisterCharacterTypes();
+  RegisterLookTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -236,7 +236,9 @@ class Builder {
                           kMirror * world * kMirror, n.mesh});
     if (n.mesh >= 0) {
       if (size_t(n.mesh) >= m_.meshes.size()) throw Fail{"node " + std::to_string(index) + " names no mesh"};
+      size_t first = parts_.size();
       AddMesh(m_.meshes[size_t(n.mesh)], n.mesh, world);
+      for (size_t i = first; i < parts_.size(); ++i) parts_[i].part.node = self;
     }
     for (int c : n.children) Visit(c, self, world);
   }

@@ -24,6 +24,7 @@ struct GltfPart {
   uint32_t indexCount = 0;
   glm::vec4 baseColor{1.0f};
   int image = -1;  // into GltfModel::images, -1 for none
+  int node = -1;   // into GltfModel::nodes: the node that places it
 };
 
 // A node of the scene in the engine's space, parents before their children.

@@ -41,6 +41,7 @@ std::unique_ptr<Entity> LoadGltf(const std::string& file, ContentSource& source)
     MeshAsset::Part p;
     p.name = gp.name;
     p.baseColor = gp.baseColor;
+    p.node = gp.node;
     p.texture = gp.image >= 0 ? textures[size_t(gp.image)].get() : nullptr;
     // The part's own vertices: those its indices reach, renumbered.
     const MeshData& all = model->mesh;

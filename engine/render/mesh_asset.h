@@ -27,6 +27,7 @@ class MeshAsset final : public Asset {
     MeshData data;
     glm::vec4 baseColor{1.0f};
     Texture2D* texture = nullptr;  // owned by the asset; nothing for none
+    int node = -1;                 // the node of nodes() that places it
   };
   // A node of the file the mesh was read from, in the engine's space; parents come first.
   struct Node {

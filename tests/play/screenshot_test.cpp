@@ -1,14 +1,15 @@
-// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be;
-// the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a screen
-// opened from the ending screen shows on top of it.
+// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must
+// be; the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a
+// screen opened from the ending screen shows on top of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -87,7 +88,8 @@ int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
 // the picture it wrote; nothing when the run failed or wrote none.
 std::optional<engine::Image> Shoot(const fs::path& dir, const std::string& flags, const std::string& script,
                                    const std::string& name) {
-  std::string cmd = "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
+  std::string cmd =
+      "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
   if (!script.empty()) {
     std::ofstream(dir / (name + ".script")) << script;
     cmd += " --script " + (dir / (name + ".script")).string();
@@ -165,7 +167,8 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   // so each step is taken as soon as the game accepts it, before auto-play can.
   std::string script;
   std::istringstream lines(kSampleStoryToItsEnd);
-  for (std::string line; std::getline(lines, line);) script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
+  for (std::string line; std::getline(lines, line);)
+    script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
   std::ofstream(dir / "wall.script") << script << "wait 300\ntap WallMenuButton\nwait 100000\n";
   fs::path shot = dir / "wall.png";
   GameRun run = RunGame("--save " + save().string() + " --script " + (dir / "wall.script").string() +
@@ -184,9 +187,9 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
-// The sample room from the player's camera where the player starts, on the packed content: lit from its lights, the floor textured, the
-// table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it), and
-// its shadow on the floor.
+// The sample room from the player's camera where the player starts, on the packed content: lit from its
+// lights, the floor textured, the table in front of the wall behind it (the wall is drawn after it, so only
+// the depth test keeps it), and its shadow on the floor.
 TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));
@@ -236,6 +239,50 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   auto shaded = mean(600, 595), open = mean(640, 650);
   EXPECT_LT(luma(shaded) + 25, luma(open))
       << "no table shadow: " << text(shaded) << " against " << text(open);
+  fs::remove_all(dir);
+}
+
+// The share of the 5 x 5 squares of a 1280 x 720 picture (one texel each of a 256 x 144 one) whose pixels
+// are all alike, and how many different colours those squares have.
+struct Blocks {
+  double uniform = 0;
+  int colours = 0;
+};
+Blocks SquaresOf(const engine::Image& image) {
+  int alike = 0, total = 0;
+  std::set<uint32_t> colours;
+  for (int by = 0; by < 144; ++by)
+    for (int bx = 0; bx < 256; ++bx) {
+      const uint8_t* first = &image.pixels[size_t((by * 5) * image.width + bx * 5) * 4];
+      bool same = true;
+      for (int y = 0; y < 5 && same; ++y)
+        for (int x = 0; x < 5 && same; ++x) {
+          const uint8_t* p = &image.pixels[size_t((by * 5 + y) * image.width + bx * 5 + x) * 4];
+          same = p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
+        }
+      alike += same;
+      ++total;
+      colours.insert(uint32_t(first[0]) << 16 | uint32_t(first[1]) << 8 | first[2]);
+    }
+  return {double(alike) / total, int(colours.size())};
+}
+
+// The pixelated view of the room: its camera draws into a 256 x 144 point-filtered texture that a raw
+// image stretches over the 1280 x 720 window, so the picture is made of 5 x 5 squares of one colour each,
+// unlike the room drawn at full size; and it still shows the room (many colours, the lit floor).
+TEST(Screenshot, ThePixelatedRoomIsBlockyAt256By144) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("pixel_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto pixels = Shoot(dir, "--scene SampleRoomPixelated --frames 3", "", "pixels");
+  auto full = Shoot(dir, "--scene SampleRoom --frames 3", "", "full");
+  ASSERT_TRUE(pixels && full);
+  ASSERT_EQ(pixels->width, 1280);
+  ASSERT_EQ(pixels->height, 720);
+  Blocks blocky = SquaresOf(*pixels), smooth = SquaresOf(*full);
+  EXPECT_GT(blocky.uniform, 0.99) << "the squares of the pixelated view are not of one colour each";
+  EXPECT_LT(smooth.uniform, 0.9) << "the room at full size is blocky too";
+  EXPECT_GT(blocky.colours, 200) << "the pixelated view shows too little of the room";
   fs::remove_all(dir);
 }
 

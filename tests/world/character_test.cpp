@@ -29,6 +29,7 @@
 #include "world/input/Register.h"
 #include "world/look/CameraFreeLook.h"
 #include "world/look/Register.h"
+#include "world/view/Register.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ class CharacterTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
+    RegisterViewTypes();  // the player's camera focuses its depth of field
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
     engine::Screen::Get().SetSize(1280, 720);
   }

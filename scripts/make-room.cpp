@@ -76,10 +76,6 @@ int main(int argc, char** argv) {
   auto& n = room.nodes;
   n.push_back(Place("Room", -1, none, none, one, -1));
   n.push_back(Place("Floor", 0, none, none, one, kFloor));
-  n.push_back(Place("NorthWall", 0, {0, 0, 4.1f}, none, one, kWall));
-  n.push_back(Place("SouthWall", 0, {0, 0, -4.1f}, none, one, kWall));
-  n.push_back(Place("EastWall", 0, {4.1f, 0, 0}, {0, 90, 0}, one, kWall));
-  n.push_back(Place("WestWall", 0, {-4.1f, 0, 0}, {0, 90, 0}, one, kWall));
   const int table = int(n.size());
   n.push_back(Place("Table", 0, {0, 0, 0.6f}, {0, 15, 0}, one, -1));
   n.push_back(Place("TableTop", table, {0, 0.75f, 0}, none, one, kTop));
@@ -90,6 +86,12 @@ int main(int argc, char** argv) {
   n.push_back(Place("Ramp", 0, {-2.45f, 0.2804f, 0.3647f}, {-20, 0, 0}, {1.5f, 0.2f, 2.489f}, kOakBlock));
   n.push_back(
       Place("SteepRamp", 0, {2.25f, 0.6645f, 1.4991f}, {-60, 0, 0}, {1.5f, 0.2f, 1.95f}, kStoneBlock));
+  // The walls last, the far one at the very end: drawn after the table in front of it, so a picture of
+  // the room shows the depth test at work.
+  n.push_back(Place("SouthWall", 0, {0, 0, -4.1f}, none, one, kWall));
+  n.push_back(Place("EastWall", 0, {4.1f, 0, 0}, {0, 90, 0}, one, kWall));
+  n.push_back(Place("WestWall", 0, {-4.1f, 0, 0}, {0, 90, 0}, one, kWall));
+  n.push_back(Place("NorthWall", 0, {0, 0, 4.1f}, none, one, kWall));
 
   std::string error;
   bool ok = WriteFloorPicture(dir / "FloorBoards.png") && engine::WriteGltf(dir / "Room.gltf", room, &error);

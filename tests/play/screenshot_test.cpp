@@ -187,9 +187,9 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
-// The sample room from the player's camera where the player starts, on the packed content: lit from its
-// lights, the floor textured, the table in front of the wall behind it (the wall is drawn after it, so only
-// the depth test keeps it), and its shadow on the floor.
+// The sample room (one glTF model) from the player's camera where the player starts, on the packed content:
+// lit from its lights, the floor textured with the file's picture, the table in front of the wall behind it
+// (the file's far wall comes after it, so only the depth test keeps it), and its shadow on the floor.
 TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));

@@ -22,6 +22,9 @@
 #include "engine/ui/rect_transform.h"
 #include "world/input/InputManager.h"
 #include "world/input/Register.h"
+#include "world/interactive/InteractiveMouseRay.h"
+#include "world/interactive/PickablesController.h"
+#include "world/interactive/PickablesObject.h"
 #include "world/interactive/Register.h"
 #include "world/view/DynamicDepthOfFieldController.h"
 #include "world/view/GyroPositionOffset.h"
@@ -332,6 +335,52 @@ TEST_F(ViewTest, TheVirtualCameraZoomEasesTheLensAndComesBackWithoutASnap) {
   w.StepFrames(30);
   EXPECT_GT(vcam->lens.fieldOfView, 30.0f);
   EXPECT_LT(vcam->lens.fieldOfView, 60.0f) << "it eases back, never snapping";
+}
+
+// Zooming while the player carries something keeps the lens at its normal view.
+TEST_F(ViewTest, TheVirtualCameraZoomKeepsTheNormalViewWhileCarrying) {
+  world.fixedFrameDelta = 0.02;  // one physics step a frame
+  Object* eye = world.CreateObject("Eye");
+  eye->tag = engine::Camera::kMainTag;
+  eye->AddComponent<engine::Camera>();
+  eye->AddComponent<InteractiveMouseRay>();
+  auto* vcam = eye->AddComponent<engine::VirtualCamera>();
+  vcam->lens.fieldOfView = 60;
+  auto* zoom = eye->AddComponent<VirtualCameraZoom>();
+  Object* hands = world.CreateObject("Hands", eye);
+  hands->transform().localPosition = {0, -0.3f, 0.8f};
+  Object* watch = world.CreateObject("Watch", eye);
+  watch->transform().localPosition = {0, 0, 0.5f};
+  hands->AddComponent<PickablesController>()->watchPosTransform = engine::Ref<Object>(watch);
+  Object* cup = world.CreateObject("Cup");
+  cup->transform().SetPosition({0, 0, 2});
+  cup->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
+  cup->AddComponent<engine::Rigidbody>()->useGravity = false;
+  cup->AddComponent<PickablesObject>()->generalConfig.interactiveDistance = 3;
+  world.Step();
+  InputManager* hub = InputManager::Instance();
+  hub->GetOperation<InteractiveClickOperation>()->InputClick();
+  hub->GetOperation<PickablesControllerOperation>()->InputPickPutObject();
+  world.Step();
+  ASSERT_TRUE(PickablesController::IsHoldObject());
+  // The zoom input is the right mouse button, polled in the main phase as in play.
+  engine::Input& in = engine::Input::Get();
+  in.PressMouse(1);
+  for (int i = 0; i < 20; ++i) {
+    world.Step();
+    EXPECT_EQ(vcam->lens.fieldOfView, 60.0f);
+  }
+  EXPECT_EQ(zoom->targetValue(), 60.0f);
+  in.ReleaseMouse(1);
+  world.StepFrames(2);
+  // Put down, the same input zooms.
+  world.DestroyImmediate(cup);
+  world.Step();
+  ASSERT_FALSE(PickablesController::IsHoldObject());
+  in.PressMouse(1);
+  world.StepFrames(10);
+  EXPECT_LT(vcam->lens.fieldOfView, 50.0f);
+  in.ReleaseMouse(1);
 }
 
 TEST_F(ViewTest, TheEffectsReadTheirFieldsFromContent) {

@@ -83,6 +83,9 @@ struct Fail {
   std::string why;
 };
 
+// The most elements an accessor without data may stand for.
+constexpr size_t kMaxElements = size_t(1) << 24;
+
 // The elements of an accessor as floats, `comps` per element; normalised integers are scaled to 0..1.
 std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int comps, const std::string& what) {
   if (index < 0 || size_t(index) >= m.accessors.size()) throw Fail{what + " names no accessor"};
@@ -96,8 +99,12 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int comps, co
   const bool isU16 = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
   if (!isFloat && !((isU8 || isU16) && a.normalized))
     throw Fail{what + " is neither floats nor normalised unsigned bytes or shorts"};
-  std::vector<float> out(a.count * size_t(comps), 0.0f);
-  if (a.bufferView < 0) return out;  // all zeros, as glTF says
+  if (a.bufferView < 0) {
+    // All zeros, as glTF says; bounded, so a bad count cannot ask for any amount of memory.
+    if (a.count > kMaxElements)
+      throw Fail{what + " has more than " + std::to_string(kMaxElements) + " elements"};
+    return std::vector<float>(a.count * size_t(comps), 0.0f);
+  }
   if (size_t(a.bufferView) >= m.bufferViews.size()) throw Fail{what + " names no buffer view"};
   const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
   if (v.buffer < 0 || size_t(v.buffer) >= m.buffers.size()) throw Fail{what + " names no buffer"};
@@ -106,9 +113,13 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int comps, co
   const int stride = a.ByteStride(v);
   const size_t element = size_t(componentSize) * size_t(comps);
   if (stride <= 0) throw Fail{what + " has a bad byte stride"};
-  if (v.byteOffset + v.byteLength > data.size()) throw Fail{what + ": its buffer view runs past its buffer"};
-  if (a.count > 0 && a.byteOffset + size_t(stride) * (a.count - 1) + element > v.byteLength)
+  if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
+    throw Fail{what + ": its buffer view runs past its buffer"};
+  // Checked in steps that cannot overflow: every element takes at least a byte of the view.
+  if (a.count > v.byteLength || a.byteOffset > v.byteLength ||
+      (a.count > 0 && size_t(stride) * (a.count - 1) + element > v.byteLength - a.byteOffset))
     throw Fail{what + " runs past its buffer view"};
+  std::vector<float> out(a.count * size_t(comps), 0.0f);
   const unsigned char* base = data.data() + v.byteOffset + a.byteOffset;
   for (size_t i = 0; i < a.count; ++i)
     for (int c = 0; c < comps; ++c) {
@@ -147,9 +158,10 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t ve
   const std::vector<unsigned char>& data = m.buffers[size_t(v.buffer)].data;
   const int stride = a.ByteStride(v);
   if (stride <= 0) throw Fail{what + " have a bad byte stride"};
-  if (v.byteOffset + v.byteLength > data.size())
+  if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
     throw Fail{what + ": their buffer view runs past its buffer"};
-  if (a.count > 0 && a.byteOffset + size_t(stride) * (a.count - 1) + size_t(size) > v.byteLength)
+  if (a.count > v.byteLength || a.byteOffset > v.byteLength ||
+      (a.count > 0 && size_t(stride) * (a.count - 1) + size_t(size) > v.byteLength - a.byteOffset))
     throw Fail{what + " run past their buffer view"};
   std::vector<uint32_t> out(a.count);
   const unsigned char* base = data.data() + v.byteOffset + a.byteOffset;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,27 @@ TEST_F(GltfFiles, ABinaryFileLoadsLikeItsTextForm) {
   ASSERT_TRUE(mesh);
   EXPECT_EQ(mesh->data().triangleCount(), 1u);
   EXPECT_EQ(mesh->data().positions[0], glm::vec3(-1, 0, 0));
+}
+
+// A picture held inside the file (a data uri) is read like one beside it.
+TEST_F(GltfFiles, AnEmbeddedPictureIsTheBaseColourTexture) {
+  ASSERT_TRUE(WritePng((dir / "pixel.png").string(), 1, 1, std::vector<uint8_t>{10, 200, 30, 255}));
+  std::ifstream png(dir / "pixel.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  std::string text =
+      Replace(TriangleGltf(), R"("materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0.2,0.4,0.6,1]}}])",
+              R"("materials":[{"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}],)"
+              R"("textures":[{"source":0}],"images":[{"uri":"data:image/png;base64,)" +
+                  Base64(bytes) + R"("}])");
+  Write("props/Inside.gltf", text);
+  auto* mesh = Assets::Get().Load<MeshAsset>("props/Inside");
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->parts().size(), 1u);
+  Texture2D* t = mesh->parts()[0].texture;
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 1);
+  EXPECT_EQ(t->image().pixels[1], 200);
+  EXPECT_EQ(t->filterMode, Texture2D::FilterMode::Bilinear);
 }
 
 // Each bad file is a load error that names the file and what is wrong with it.

@@ -52,6 +52,7 @@
 #include "world/look/Register.h"
 #include "world/utility/Register.h"
 #include "world/trigger/Register.h"
+#include "world/view/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
   RegisterTriggerTypes();
   RegisterBehaviourTypes();
   RegisterWorldHudTypes();
+  RegisterViewTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -36,6 +36,20 @@ class NullRenderer final : public Renderer {
   };
   // The last finished frame's interface runs that had a material, in drawing order.
   const std::vector<UiMaterialRun>& uiMaterialRuns() const { return uiMaterialRuns_; }
+  // The frame's camera passes, in order: the target each drew into (0: the screen) and its size.
+  struct Pass {
+    uint32_t target = 0;
+    glm::ivec2 size{0};
+    float fieldOfView = 0.0f;
+  };
+  const std::vector<Pass>& passes() const { return passes_; }
+  // The frame's depth-of-field passes, in order.
+  struct PostPass {
+    uint32_t source = 0;
+    uint32_t destination = 0;
+    DepthOfFieldParams params;
+  };
+  const std::vector<PostPass>& postPasses() const { return postPasses_; }
   // Off, draws are only counted (benchmarks).
   bool recordDraws = true;
 
@@ -53,9 +67,18 @@ class NullRenderer final : public Renderer {
   void DoSetQuality(int) override {}
   void DoBeginFrame(const glm::vec4&) override {
     draws_.clear();
+    passes_.clear();
+    postPasses_.clear();
     camera_ = 0;
   }
-  void DoBeginCamera(const CameraParams&, uint32_t, glm::ivec4, glm::ivec2) override { ++camera_; }
+  void DoBeginCamera(const CameraParams& camera, uint32_t target, glm::ivec4, glm::ivec2 size) override {
+    ++camera_;
+    passes_.push_back({target, size, camera.fieldOfView});
+  }
+  void DoDrawDepthOfField(uint32_t source, uint32_t destination, glm::ivec4,
+                          const DepthOfFieldParams& params) override {
+    postPasses_.push_back({source, destination, params});
+  }
   void DoDrawMesh(uint32_t mesh, const glm::mat4& model, const Material& material, uint32_t texture,
                   std::span<const LocalLight> lights) override {
     if (!recordDraws) return;
@@ -81,6 +104,8 @@ class NullRenderer final : public Renderer {
   glm::ivec2 screen_;
   std::vector<Draw> draws_;
   std::vector<UiMaterialRun> uiMaterialRuns_;
+  std::vector<Pass> passes_;
+  std::vector<PostPass> postPasses_;
   int camera_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,32 @@ TEST_F(RoomTest, TheTableStopsThePlayer) {
   EXPECT_GT(p.z, -0.5f);
   EXPECT_LT(p.x, -0.1f) << "slid along the slanted edge";
   EXPECT_NEAR(p.y, 0.0f, 0.05f);
+}
+
+// The pixelated variant is the room plus its pixel camera and screen, written by make-room from the
+// room's scene: every object of the room is in it as it is in the room.
+TEST_F(RoomTest, ThePixelatedVariantHoldsTheWholeRoom) {
+  auto read = [](const std::string& scene) {
+    std::optional<std::string> text = FolderSource(test_paths::Content()).Read("scenes/" + scene + ".json");
+    EXPECT_TRUE(text) << scene;
+    return Json::parse(text.value_or("{}"));
+  };
+  Json room = read("SampleRoom"), pixels = read("SampleRoomPixelated");
+  ASSERT_TRUE(room.contains("objects") && pixels.contains("objects"));
+  for (const Json& o : room["objects"]) {
+    bool found = false;
+    for (const Json& p : pixels["objects"]) found |= p == o;
+    EXPECT_TRUE(found)
+        << "the room changed since the pixelated variant was written (run build/make-room content): "
+        << o.dump().substr(0, 80);
+  }
+  EXPECT_EQ(pixels["objects"].size(), room["objects"].size() + 2) << "the pixel camera and its canvas";
+  LoadSceneFile(w, "SampleRoomPixelated");
+  w.Step();
+  auto* pixelCamera = w.FindObject("PixelCamera")->GetComponent<Camera>();
+  ASSERT_TRUE(pixelCamera && pixelCamera->renderTexture());
+  EXPECT_EQ(pixelCamera->renderTexture()->width(), 256);
+  EXPECT_EQ(pixelCamera->renderTexture()->height(), 144);
 }
 
 }  // namespace

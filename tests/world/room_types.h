@@ -18,6 +18,7 @@
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/trigger/Register.h"
+#include "world/view/Register.h"
 
 inline void RegisterRoomTypes() {
   engine::RegisterEngineTypes();
@@ -36,4 +37,5 @@ inline void RegisterRoomTypes() {
   RegisterTriggerTypes();
   RegisterBehaviourTypes();
   RegisterWorldHudTypes();
+  RegisterViewTypes();  // the player camera focuses its depth of field
 }

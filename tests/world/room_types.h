@@ -1,5 +1,6 @@
 // Every type the sample room's scene and the player's template name, from the engine up to the world:
-// the room's hands, triggers and HUD, and the story events, items and missions its trigger moves on.
+// the room's hands, triggers and HUD, and the story events, items, missions and scene change its
+// trigger moves on.
 #pragma once
 
 #include "engine/register.h"
@@ -18,6 +19,7 @@
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/trigger/Register.h"
+#include "world/utility/Register.h"
 
 inline void RegisterRoomTypes() {
   engine::RegisterEngineTypes();
@@ -36,4 +38,5 @@ inline void RegisterRoomTypes() {
   RegisterTriggerTypes();
   RegisterBehaviourTypes();
   RegisterWorldHudTypes();
+  RegisterUtilityTypes();
 }

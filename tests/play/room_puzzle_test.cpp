@@ -47,6 +47,25 @@ TEST_F(RoomPuzzle, AScriptedPlayerSolvesTheRoom) {
   EXPECT_TRUE(InOrder(run.out, {"door: StudyDoor opened", "door: StudyDoor stopped", "trigger: ExitZone"}));
 }
 
+// From the story through the hidden door into the room, the puzzle solved, and out through the exit,
+// which runs the story's open-door event and takes the player back to the story.
+TEST_F(RoomPuzzle, FromTheStoryThroughTheRoomAndBack) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run = Launch("",
+                       "wait 400\ntap StartGameButton\n"
+                       "wait 300\nchoose 推开书架后的暗门\n"
+                       "wait 200\nnext\n"
+                       "wait 200\n" +
+                           kSolveTheRoom + "wait 300\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(
+      InOrder(run.out, {"scene: Pandrel_Text", "option 3: 推开书架后的暗门", "scene: SampleRoom", "pick: Key",
+                        "door: StudyDoor opened", "trigger: ExitZone", "procedure: ChangeSceneProcedure",
+                        "scene: Pandrel_Text", "story: 样例故事 started"}))
+      << run.out;
+}
+
 TEST_F(RoomPuzzle, TheLockedDoorDoesNotOpenWithoutTheKey) {
   GameRun run = Launch("--scene SampleRoom",
                        "wait 10\naim StudyDoor\nhold W 60\nwait 10\naim StudyDoor\nwait 3\n"

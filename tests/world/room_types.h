@@ -1,5 +1,6 @@
 // Every type the sample room's scene and the player's template name, from the engine up to the world:
-// the room's hands, triggers and HUD, and the story events, items and missions its trigger moves on.
+// the room's hands, triggers and HUD, and the story events, items, missions and scene change its
+// trigger moves on.
 #pragma once
 
 #include "engine/register.h"
@@ -19,6 +20,7 @@
 #include "world/look/Register.h"
 #include "world/trigger/Register.h"
 #include "world/view/Register.h"
+#include "world/utility/Register.h"
 
 inline void RegisterRoomTypes() {
   engine::RegisterEngineTypes();
@@ -38,4 +40,5 @@ inline void RegisterRoomTypes() {
   RegisterBehaviourTypes();
   RegisterWorldHudTypes();
   RegisterViewTypes();  // the player camera focuses its depth of field
+  RegisterUtilityTypes();
 }

@@ -41,7 +41,9 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/camera/Register.h"
 #include "world/input/Register.h"
+#include "world/sound/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -60,6 +62,8 @@ void RegisterGameTypes() {
   RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
+  RegisterCameraTypes();
+  RegisterWorldSoundTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

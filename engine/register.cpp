@@ -17,6 +17,9 @@ void RegisterEngineTypes() {
   Types::Register<Object>();
   Types::Register<Component>();
   Types::Register<Behaviour>();
+  // What designers most often wire: switching an object or one component on and off.
+  Types::Method("SetActive", &Object::SetActive);
+  Types::Method("SetEnabled", &Component::SetEnabled);
   Types::Register<Asset>();
   Types::Register<Template>();
   Types::Register<TextAsset>();

@@ -44,6 +44,8 @@
 #include "world/camera/Register.h"
 #include "world/input/Register.h"
 #include "world/sound/Register.h"
+#include "world/interactive/Register.h"
+#include "world/trigger/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -64,6 +66,8 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterCameraTypes();
   RegisterWorldSoundTypes();
+  RegisterInteractiveTypes();
+  RegisterTriggerTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
+#include "engine/physics/contacts.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -301,14 +302,6 @@ class PhysicsSim final : public System {
       return a && b && sim->LayersMeet(*a, *b);
     }
   };
-  struct Pair {
-    Ref<Collider> a, b;
-    Collider* rawA;
-    Collider* rawB;
-    bool trigger = false;
-    std::vector<ContactPoint> contacts;  // as seen from a
-  };
-
   void DropBody(PhysEntry& e) {
     if (!e.object) return;
     if (auto* rb = e.rigid()) dynamics_.removeRigidBody(rb);
@@ -319,9 +312,7 @@ class PhysicsSim final : public System {
     e.children.clear();
   }
 
-  void Forget(Collider* c) {
-    std::erase_if(pairs_, [&](const Pair& p) { return p.rawA == c || p.rawB == c; });
-  }
+  void Forget(Collider* c) { contacts_.Forget(c); }
 
   static void Place(btCollisionObject& o, const glm::vec3& p, const glm::quat& q) {
     o.setWorldTransform(btTransform(Bt(q), Bt(p)));
@@ -339,8 +330,7 @@ class PhysicsSim final : public System {
   void SyncOwn(Collider& c);
   void WriteBack();
   void Report();
-  std::vector<Pair> Gather();
-  void Deliver(const Pair& p, int phase);
+  std::vector<ContactPair> Gather();
 
   World& world_;
   btDefaultCollisionConfiguration config_;
@@ -355,7 +345,7 @@ class PhysicsSim final : public System {
   std::vector<Rigidbody*> bodies_;
   std::unordered_map<Collider*, std::unique_ptr<PhysEntry>> own_;
   std::unordered_map<Rigidbody*, std::unique_ptr<PhysEntry>> rigid_;
-  std::vector<Pair> pairs_;  // touching after the last step, in the order found
+  ContactDispatcher contacts_;  // touching after the last step, in the order found
   std::vector<Collider*> scratchChildren_;
   std::vector<ShapeKey> scratchKeys_;
   bool dirty_ = true;
@@ -620,9 +610,13 @@ struct PairHash {
 };
 }  // namespace
 
-std::vector<PhysicsSim::Pair> PhysicsSim::Gather() {
-  std::vector<Pair> out;
+std::vector<ContactPair> PhysicsSim::Gather() {
+  std::vector<ContactPair> out;
   std::unordered_map<PairKey, size_t, PairHash> index;
+  auto stepVelocity = [](Collider* c) {
+    Rigidbody* r = c->attachedRigidbody();
+    return r ? r->stepVelocity_ : glm::vec3(0.0f);
+  };
   int n = dispatcher_.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -637,9 +631,10 @@ std::vector<PhysicsSim::Pair> PhysicsSim::Gather() {
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kTouch) continue;
+      // The solver has run: the point's impulse is what this step applied to it.
+      ContactPoint cp{Glm(pt.getPositionWorldOnA()), Glm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse()};
       if (pt.m_index0 == lastIndex0 && pt.m_index1 == lastIndex1 && lastPair != SIZE_MAX) {
-        Pair& p = out[lastPair];
-        ContactPoint cp{Glm(pt.getPositionWorldOnA()), Glm(pt.m_normalWorldOnB), pt.getDistance()};
+        ContactPair& p = out[lastPair];
         if (p.rawB == e0->ColliderAt(pt.m_index0)) cp.normal = -cp.normal;
         p.contacts.push_back(cp);
         continue;
@@ -652,13 +647,13 @@ std::vector<PhysicsSim::Pair> PhysicsSim::Gather() {
       if (!trigger && !driven) continue;
       auto [it, fresh] = index.try_emplace(PairOf(c0, c1), out.size());
       if (fresh) {
-        Pair p;
+        ContactPair p;
         p.a = c0, p.b = c1, p.rawA = c0, p.rawB = c1, p.trigger = trigger;
+        p.velocityA = stepVelocity(c0), p.velocityB = stepVelocity(c1);
         out.push_back(std::move(p));
       }
       lastPair = it->second;
-      Pair& p = out[it->second];
-      ContactPoint cp{Glm(pt.getPositionWorldOnA()), Glm(pt.m_normalWorldOnB), pt.getDistance()};
+      ContactPair& p = out[it->second];
       if (p.rawB == c0) cp.normal = -cp.normal;
       p.contacts.push_back(cp);
     }
@@ -667,75 +662,7 @@ std::vector<PhysicsSim::Pair> PhysicsSim::Gather() {
 }
 
 void PhysicsSim::Report() {
-  std::vector<Pair> now = Gather();
-  std::vector<Pair> before = std::move(pairs_);
-  auto keys = [](const std::vector<Pair>& list) {
-    std::unordered_map<PairKey, bool, PairHash> out;  // pair -> trigger
-    out.reserve(list.size());
-    for (auto& p : list) out.emplace(PairOf(p.rawA, p.rawB), p.trigger);
-    return out;
-  };
-  auto wasThere = keys(before), isThere = keys(now);
-  auto in = [](const auto& set, const Pair& p) {
-    auto it = set.find(PairOf(p.rawA, p.rawB));
-    return it != set.end() && it->second == p.trigger;
-  };
-  std::vector<std::pair<const Pair*, int>> events;  // 0 enter, 1 stay, 2 exit
-  events.reserve(now.size());
-  for (auto& p : now) events.emplace_back(&p, in(wasThere, p) ? 1 : 0);
-  for (auto& q : before)
-    // A collider that was destroyed or switched off leaves without a word.
-    if (!in(isThere, q) && Present(q.a.get()) && Present(q.b.get())) events.emplace_back(&q, 2);
-  pairs_ = now;
-  for (auto& [p, phase] : events) Deliver(*p, phase);
-}
-
-void PhysicsSim::Deliver(const Pair& p, int phase) {
-  static const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-  static const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-  for (int side = 0; side < 2; ++side) {
-    Collider* self = side == 0 ? p.a.get() : p.b.get();
-    Collider* other = side == 0 ? p.b.get() : p.a.get();
-    if (!self || !other) return;
-    // The collider's object hears it, and so does the object of the body it is part of.
-    std::vector<Ref<Behaviour>> receivers;
-    auto listen = [&](const Object& o) {
-      for (auto& comp : o.components())
-        if (auto* b = Cast<Behaviour>(comp.get()); b && b->alive()) receivers.emplace_back(b);
-    };
-    listen(self->object());
-    if (Rigidbody* body = self->attachedRigidbody(); body && &body->object() != &self->object()) listen(body->object());
-    if (receivers.empty()) continue;
-    Collision collision;
-    if (!p.trigger) {
-      collision.collider = other;
-      collision.rigidbody = other->attachedRigidbody();
-      Rigidbody* mine = self->attachedRigidbody();
-      collision.relativeVelocity = (mine ? mine->stepVelocity_ : glm::vec3(0.0f)) -
-                                   (collision.rigidbody ? collision.rigidbody->stepVelocity_ : glm::vec3(0.0f));
-      collision.contacts = p.contacts;
-      if (side == 1)
-        for (auto& c : collision.contacts) c.normal = -c.normal;
-    }
-    for (auto& ref : receivers) {
-      Behaviour* b = ref.get();
-      Collider* o = side == 0 ? p.b.get() : p.a.get();
-      if (!b || !o || !b->object().activeInHierarchy()) continue;
-      if (p.trigger) {
-        world_.Guard(kTriggerNames[phase], b, [&] {
-          if (phase == 0) b->OnTriggerEnter(o);
-          else if (phase == 1) b->OnTriggerStay(o);
-          else b->OnTriggerExit(o);
-        });
-      } else {
-        world_.Guard(kCollisionNames[phase], b, [&] {
-          if (phase == 0) b->OnCollisionEnter(collision);
-          else if (phase == 1) b->OnCollisionStay(collision);
-          else b->OnCollisionExit(collision);
-        });
-      }
-    }
-  }
+  contacts_.Step(Gather(), [this](const ContactPair& p, ContactPhase phase) { DeliverContact(world_, p, phase); });
 }
 
 // Queries
@@ -1033,6 +960,12 @@ void Collider::OnDisable() {
   if (sim_) sim_->Remove(this);
 }
 Rigidbody* Collider::attachedRigidbody() const { return object().GetComponentInParent<Rigidbody>(); }
+
+Object* RaycastHit::object() const {
+  if (!collider) return nullptr;
+  if (Rigidbody* body = collider->attachedRigidbody()) return &body->object();
+  return &collider->object();
+}
 
 void BoxCollider::Reflect(Archive& a) {
   Collider::Reflect(a);

@@ -141,13 +141,17 @@ struct RaycastHit {
   float distance = 0.0f;
   Collider* collider = nullptr;
   Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-  Transform* transform() const { return collider ? &collider->transform() : nullptr; }
+  // What was hit: the object of the rigid body the collider belongs to, else the collider's own, so
+  // a body built of child colliders answers as one thing.
+  Object* object() const;
+  Transform* transform() const { return collider ? &object()->transform() : nullptr; }
 };
 
 struct ContactPoint {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};  // pointing from the other collider toward this one
   float separation = 0.0f;
+  float impulse = 0.0f;  // solved in the step the contact was reported for, along the normal
 };
 
 // A contact between two colliders, as seen from one of them: the fields describe the other one.
@@ -156,6 +160,7 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;
   glm::vec3 relativeVelocity{0.0f};  // receiver's velocity minus the other's, as the step began
   std::vector<ContactPoint> contacts;
+  glm::vec3 impulse{0.0f};  // pushing the receiver, solved in this step (its first one, at enter)
   Object& object() const { return collider->object(); }
   Transform& transform() const { return collider->transform(); }
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/register.h"
 
 #include "engine/physics/physics.h"
+#include "engine/physics/pointer.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterPhysicsTypes() {
   Types::Register<CapsuleCollider>();
   Types::Register<Rigidbody>();
   Types::Register<CharacterBody>();
+  Types::Register<ColliderPointerHandler>();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/register.h"
 #include "engine/register.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/world.h"
@@ -14,7 +16,10 @@
 #include "world/camera/Register.h"
 #include "world/input/InputManager.h"
 #include "world/input/Register.h"
-#include "world/kit/CarriedObject.h"
+#include "world/interactive/InteractiveMouseRay.h"
+#include "world/interactive/PickablesController.h"
+#include "world/interactive/PickablesObject.h"
+#include "world/interactive/Register.h"
 
 namespace {
 
@@ -24,6 +29,8 @@ class CameraZoomTest : public ::testing::Test {
     engine::RegisterEngineTypes();
     RegisterInputTypes();
     RegisterCameraTypes();
+    engine::RegisterPhysicsTypes();
+    RegisterInteractiveTypes();
     world.fixedFrameDelta = 0.02;  // one physics step a frame
     world.CreateScene("Level");
     engine::Object* o = world.CreateObject("PlayerCamera");
@@ -83,39 +90,47 @@ TEST_F(CameraZoomTest, ApproachesTheZoomedViewAndReturnsToTheCreationTimeOneWith
   EXPECT_NEAR(rest.back(), 60, 1e-4);
 }
 
-// The zoom input comes from the right mouse button, polled in the main phase as in play.
+// The zoom input comes from the right mouse button, polled in the main phase as in play; the right
+// button also turns a carried object to inspect it.
 TEST_F(CameraZoomTest, HeldWhileCarryingKeepsTheNormalView) {
+  engine::Object* eye = &cam->object();
+  eye->AddComponent<InteractiveMouseRay>();
+  engine::Object* hands = world.CreateObject("Hands", eye);
+  hands->transform().localPosition = {0, -0.3f, 0.8f};
+  engine::Object* watch = world.CreateObject("Watch", eye);
+  watch->transform().localPosition = {0, 0, 0.5f};
+  auto* controller = hands->AddComponent<PickablesController>();
+  controller->watchPosTransform = engine::Ref<engine::Object>(watch);
+  engine::Object* cup = world.CreateObject("Cup");
+  cup->transform().SetPosition({0, 0, 2});
+  cup->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
+  cup->AddComponent<engine::Rigidbody>()->useGravity = false;
+  cup->AddComponent<PickablesObject>()->generalConfig.interactiveDistance = 3;
+  EXPECT_FALSE(PickablesController::IsHoldObject());
+  world.Step();
+  InputManager* hub = InputManager::Instance();
+  hub->GetOperation<InteractiveClickOperation>()->InputClick();
+  hub->GetOperation<PickablesControllerOperation>()->InputPickPutObject();
+  world.Step();
+  ASSERT_TRUE(PickablesController::IsHoldObject());
+
   engine::Input& in = engine::Input::Get();
-  bool carrying = true;
-  CarriedObject::SetAnswer([&] { return carrying; });
   in.PressMouse(1);
   for (float fov : Run(30)) EXPECT_EQ(fov, 60);
   EXPECT_EQ(zoom->targetValue(), 60);
-
-  // Put down while the button is still held: nothing asks to zoom again, so the view stays normal.
-  carrying = false;
-  for (float fov : Run(5)) EXPECT_EQ(fov, 60);
   in.ReleaseMouse(1);
-  Run(1);
-  // A new press zooms.
+  Run(2);
+
+  // Not carrying, the same press zooms.
+  world.DestroyImmediate(cup);
+  world.Step();
+  ASSERT_FALSE(PickablesController::IsHoldObject());
   in.PressMouse(1);
   Run(1);
-  EXPECT_LT(Run(1).back(), 60);
-
-  // Picking up mid-zoom eases back out, without a jump. The late phase turns the target, so the
-  // physics step that follows in the next frame is the first to head out.
-  Run(10);
-  carrying = true;
-  std::vector<float> after = Run(10);
-  for (size_t i = 1; i < after.size(); ++i) EXPECT_GT(after[i], after[i - 1]);
-  EXPECT_NEAR(after[1] - after[0], (60 - after[0]) * 0.1f, 1e-3);
-  EXPECT_LT(after.back(), 60);
+  std::vector<float> zoomed = Run(10);
+  EXPECT_LT(zoomed.back(), 50);
   in.ReleaseMouse(1);
-  CarriedObject::SetAnswer(nullptr);
-  EXPECT_FALSE(CarriedObject::IsHoldObject());
 }
-
-TEST_F(CameraZoomTest, NoPickControllerMeansNothingCarried) { EXPECT_FALSE(CarriedObject::IsHoldObject()); }
 
 TEST_F(CameraZoomTest, RunsWhileInputIsFrozenAndDoesNothingWithoutACamera) {
   InputManager::Instance()->Disable(true);

@@ -5,7 +5,7 @@
 #include "engine/data/archive.h"
 #include "engine/scene/world.h"
 #include "world/input/InputManager.h"
-#include "world/kit/CarriedObject.h"
+#include "world/interactive/PickablesController.h"
 
 void CameraZoom::Awake() {
   _mainCam = engine::Ref<engine::Camera>(engine::Camera::main());
@@ -32,7 +32,7 @@ void CameraZoom::SetZooming() { targetValue_ = targetFieldView; }
 void CameraZoom::ResetZoom() { targetValue_ = _originFieldView; }
 
 void CameraZoom::LateUpdate() {
-  if (CarriedObject::IsHoldObject()) targetValue_ = _originFieldView;
+  if (PickablesController::IsHoldObject()) targetValue_ = _originFieldView;
 }
 
 void CameraZoom::FixedUpdate() {

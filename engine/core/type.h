@@ -46,6 +46,9 @@ struct TypeInfo {
   const TypeInfo* base = nullptr;
   std::unique_ptr<Entity> (*create)() = nullptr;  // nullptr for abstract types
   uint32_t hooks = 0;
+  // Where the type's FixedUpdate runs in a physics step: by this number, then by creation. Types
+  // state it as `static constexpr int kFixedOrder` (a subclass inherits it); 0 otherwise.
+  int fixedOrder = 0;
   std::map<std::string, MethodInfo, std::less<>> methods;
 
   bool IsA(const TypeInfo& other) const {
@@ -111,6 +114,7 @@ TypeInfo MakeTypeInfo() {
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     info.create = []() -> std::unique_ptr<Entity> { return std::make_unique<T>(); };
   info.hooks = HookMaskOf<T>();
+  if constexpr (requires { T::kFixedOrder; }) info.fixedOrder = int(T::kFixedOrder);
   return info;
 }
 }  // namespace detail

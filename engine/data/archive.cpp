@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/asset.h"
+#include "engine/math/math3d.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -157,9 +158,7 @@ void Codec<glm::quat>::Read(Archive& a, const Json& j, glm::quat& q, std::string
     q = glm::normalize(raw);
     return;
   }
-  glm::vec3 r = glm::radians(glm::vec3(n[0], n[1], n[2]));
-  q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  q = EulerToQuat(glm::vec3(n[0], n[1], n[2]));
 }
 
 namespace detail {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "engine/math/math3d.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/world.h"
 
@@ -97,21 +97,9 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 namespace {
-// Euler angles in degrees applied z, then x, then y (the content's convention).
-glm::quat FromEuler(const glm::vec3& deg) {
-  glm::vec3 r = glm::radians(deg);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-glm::vec3 ToEuler(const glm::quat& q) {
-  glm::mat4 m = glm::toMat4(q);
-  float x, y, z;
-  glm::extractEulerAngleYXZ(m, y, x, z);
-  glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
-  for (int i = 0; i < 3; ++i)
-    if (deg[i] < 0) deg[i] += 360.0f;
-  return deg;
-}
+// The content's convention, shared with the scene files.
+glm::quat FromEuler(const glm::vec3& deg) { return EulerToQuat(deg); }
+glm::vec3 ToEuler(const glm::quat& q) { return QuatToEuler(q); }
 }  // namespace
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }

@@ -414,12 +414,37 @@ void World::RunHook(uint32_t hook, const char* what, void (Behaviour::*fn)()) {
   }
 }
 
+// FixedUpdate in the order of the types' fixedOrder, then of creation: the character's parts rely on
+// running as hub, gravity, jumping, movement, ground check, footsteps within one step.
+void World::RunFixedUpdates() {
+  std::vector<Behaviour*>& list = fixedScratch_;
+  list.clear();
+  bool ordered = false;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !(b->hooks_ & kHookFixedUpdate)) continue;
+    list.push_back(b);
+    ordered = ordered || b->Type().fixedOrder != 0;
+  }
+  if (ordered)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Behaviour* x, const Behaviour* y) { return x->Type().fixedOrder < y->Type().fixedOrder; });
+  // Behaviours made during the pass wait for the next one; ones destroyed in it are skipped (their
+  // memory lasts until the frame's safe point).
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b->alive() || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_) continue;
+    Guard("FixedUpdate", b, [&] { b->FixedUpdate(); });
+  }
+  list.clear();
+}
+
 void World::FixedStep() {
   time.inFixedStep = true;
   float frameDelta = time.deltaTime;
   time.deltaTime = time.fixedDeltaTime;
   time.fixedTime += time.fixedDeltaTime;
-  RunHook(kHookFixedUpdate, "FixedUpdate", &Behaviour::FixedUpdate);
+  RunFixedUpdates();
   ForEachSystem([&](System& s) { s.FixedStep(time.fixedDeltaTime); });
   scheduler_->RunFixedStep();
   time.deltaTime = frameDelta;

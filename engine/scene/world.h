@@ -168,6 +168,7 @@ class World {
   void DestroyImmediateDead(Object& o);
   void Compact();
   void FixedStep();
+  void RunFixedUpdates();
   void ForEachSystem(const std::function<void(System&)>& fn);
   void RunHook(uint32_t hook, const char* what, void (Behaviour::*fn)());
 
@@ -180,6 +181,7 @@ class World {
   std::vector<Component*> components_;   // creation order; nullptr once gone
   std::vector<Behaviour*> behaviours_;   // creation order; nullptr once gone
   std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> fixedScratch_;  // this step's FixedUpdate order
   std::vector<Object*> objects_;         // creation order; nullptr once gone
   size_t deadSlots_ = 0;
 

@@ -14,6 +14,7 @@
 
 #include "app/data_folder.h"
 #include "app/script.h"
+#include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
 #include "engine/render/gl_renderer.h"
@@ -96,6 +97,7 @@ int RunGame(const Options& options) {
   });
 
   std::optional<Script> script;
+  WorldVerbs worldVerbs(world);
   if (!options.script.empty()) {
     std::string error;
     script = Script::Load(options.script, error);
@@ -103,6 +105,7 @@ int RunGame(const Options& options) {
       std::cerr << "error: " << error << "\n";
       return 2;
     }
+    worldVerbs.AddTo(*script);
     script->AddVerb("quit", [&world](const Script::Line&, std::string&) {
       world.RequestQuit();
       return true;
@@ -320,6 +323,7 @@ int RunGame(const Options& options) {
   auto last = Clock::now();
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
 
+    worldVerbs.BeforeFrame();
     if (script) {
       std::string error;
       if (!script->Advance(error)) {
@@ -346,11 +350,13 @@ int RunGame(const Options& options) {
       world.Step();
     }
     showConsole();
+    worldVerbs.AfterFrame();
     if (world.quitRequested()) break;
     // The frame after the script's last line has run, so that line takes effect; then the run ends.
     if (script && script->finished()) break;
     if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10) break;  // a headless run never hangs
   }
+  worldVerbs.AtEnd();
   world.SendApplicationQuit();
   engine::SetReportSink(nullptr);
   return exitCode;

@@ -66,6 +66,7 @@ bool Script::Advance(std::string& error) {
     if (it->second.run(l, why)) {
       ++next_;
       tries_ = 0;
+      if (waitFrames_ > 0) return true;  // the verb asked to wait
       continue;
     }
     if (it->second.kind == Kind::Waits && ++tries_ < kPatienceFrames) return true;  // again next frame

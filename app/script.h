@@ -32,6 +32,8 @@ class Script {
   void AddCheck(std::string verb, Verb check) { checks_[std::move(verb)] = std::move(check); }
   // Called once per frame: runs lines until one asks to wait. Answers false on a failed line.
   bool Advance(std::string& error);
+  // Called by a verb as it runs: the script then waits `frames` frames, as `wait` would.
+  void WaitAfter(int frames) { waitFrames_ = frames; }
   bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0; }
   bool CheckVerbs(std::string& error) const;
 

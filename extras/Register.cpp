@@ -42,9 +42,11 @@
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/camera/Register.h"
+#include "world/character/Register.h"
 #include "world/input/Register.h"
-#include "world/sound/Register.h"
 #include "world/interactive/Register.h"
+#include "world/look/Register.h"
+#include "world/sound/Register.h"
 #include "world/trigger/Register.h"
 
 void RegisterGameTypes() {
@@ -64,6 +66,8 @@ void RegisterGameTypes() {
   RegisterAccountTypes();
   RegisterAppScreenTypes();
   RegisterInputTypes();
+  RegisterCharacterTypes();
+  RegisterLookTypes();
   RegisterCameraTypes();
   RegisterWorldSoundTypes();
   RegisterInteractiveTypes();

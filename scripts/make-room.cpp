@@ -1,5 +1,5 @@
-// make-room: writes the sample room's meshes (floor, walls, a table) and its floor picture into the
-// content folder, from the engine's primitive shapes.
+// make-room: writes the sample room's meshes (floor, walls, a table, the block its step, ledge and
+// ramps are scaled from) and its floor picture into the content folder, from the engine's primitive shapes.
 //   make-room [CONTENT_DIR]   (default: content)
 #include <cstdio>
 #include <filesystem>
@@ -89,7 +89,12 @@ int main(int argc, char** argv) {
   for (float sx : {-0.7f, 0.7f})
     for (float sz : {-0.35f, 0.35f}) Append(table, engine::MakeBox({0.08f, 0.71f, 0.08f}), {sx, 0.355f, sz});
 
+  // A unit block, centred: the scene scales and turns it into the step, the ledge and the ramps, and
+  // their box colliders take the same scale.
+  MeshData block = engine::MakeBox({1.0f, 1.0f, 1.0f});
+
   bool ok = WriteObj(dir / "Floor.obj", floor, "the sample room's floor") &&
+            WriteObj(dir / "Block.obj", block, "a unit block of the sample room") &&
             WriteObj(dir / "Wall.obj", wall, "a wall of the sample room") &&
             WriteObj(dir / "Table.obj", table, "the sample room's table") &&
             WriteFloorPicture(dir / "FloorBoards.png");

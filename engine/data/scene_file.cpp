@@ -47,8 +47,61 @@ Archive ReaderFor(bool strict, const Json& j, RefContext* ctx, std::string where
 }
 
 Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file, bool strict,
+                   LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created);
+
+// An object placed from a template: the template's tree, read with its own ids, then the place's
+// name, tag, layer, activity and pose over it. The scene's own references reach its root by the place's id.
+Object* CreateFromTemplate(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file,
+                           bool strict, LoadContext& ctx, std::vector<Object*>& created) {
+  const Json& path = j["template"];
+  if (!path.is_string()) throw ContentError(file + ": an object's \"template\" must be a content path");
+  const std::string where = file + ": object from template '" + path.get<std::string>() + "'";
+  Template* t = nullptr;
+  try {
+    t = static_cast<Template*>(Assets::Get().LoadOrThrow(path.get<std::string>(), &Template::StaticType()));
+  } catch (const ContentError& e) {
+    throw ContentError(where + ": " + e.what());
+  }
+  if (!t) throw ContentError(where + ": no such template");
+  // A template that places itself would never end.
+  static thread_local int depth = 0;
+  if (depth > 16) throw ContentError(where + ": templates placed inside each other too deeply");
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } guard;
+  LoadContext inner;
+  std::vector<PendingFields> pending;
+  std::string templateFile = t->path().empty() ? t->name : t->path() + ".json";
+  Object* o = CreateTree(world, t->root, parent, scene, templateFile, true, inner, pending, created);
+  for (auto& p : pending) {
+    Archive a = ReaderFor(true, *p.json, &inner, p.where);
+    p.component->Reflect(a);
+    a.RejectUnknown({"type", "enabled"}, p.component->Type().name);
+  }
+  Archive a = ReaderFor(strict, j, &ctx, where);
+  if (j.contains("id")) {
+    int id = detail::WholeNumber<int>(a, j["id"], "id");
+    if (!ctx.ids.emplace(id, o).second) a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
+  }
+  a("name", o->name);
+  a("tag", o->tag);
+  a("layer", o->layer);
+  bool active = o->activeSelf();
+  a("active", active);
+  if (!active) o->SetActive(false);
+  Transform& tr = o->transform();
+  a("position", tr.localPosition);
+  a("rotation", tr.localRotation);
+  a("scale", tr.localScale);
+  a.RejectUnknown({"id", "template"}, "an object from a template");
+  return o;
+}
+
+Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file, bool strict,
                    LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created) {
   if (!j.is_object()) throw ContentError(file + ": an object must be a JSON object");
+  if (j.contains("template")) return CreateFromTemplate(world, j, parent, scene, file, strict, ctx, created);
   std::string name = "GameObject";
   if (j.contains("name")) {
     if (!j["name"].is_string()) throw ContentError(file + ": an object's \"name\" must be a text");

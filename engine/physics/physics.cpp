@@ -859,6 +859,19 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
     bool hit = false;
     float distance = 0;
     glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+    Collider* collider = nullptr;
+  };
+  std::vector<ControllerColliderHit> touched;  // of the try in hand
+  auto touch = [&touched](const Hit& h) {
+    if (!h.hit || !h.collider) return;
+    for (auto& t : touched)
+      if (t.collider.get() == h.collider) return;
+    ControllerColliderHit t;
+    t.collider = Ref<Collider>(h.collider);
+    t.point = h.point;
+    t.normal = h.normal;
+    touched.push_back(t);
   };
   // Sweeps `delta` plus the gap; answers how far the capsule may go.
   auto sweep = [&](const glm::vec3& from, const glm::vec3& delta) {
@@ -873,23 +886,61 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
     h.hit = true;
     h.distance = std::max(0.0f, cb.m_closestHitFraction * (len + gap) - gap);
     h.normal = cb.normal.length2() > 0 ? glm::normalize(Glm(cb.normal)) : -dir;
+    h.point = Glm(cb.point);
+    if (const PhysEntry* hitEntry = EntryOf(cb.hit)) h.collider = hitEntry->ColliderAt(cb.childIndex);
     return h;
   };
   bool wasGrounded = c.isGrounded();
   glm::vec3 across(d.x, 0, d.z);
+  // The rounded bottom meets a step's edge with a slanted normal. What counts is the surface just
+  // past the edge, toward where the body goes (or toward its middle): a step's top is walkable, a
+  // steep ramp's face is not.
+  auto* capsule = static_cast<btCapsuleShape*>(shape);
+  const float feet = start.y - capsule->getHalfHeight() - capsule->getRadius();
+  auto standsOnEdge = [&](const Hit& h, const glm::vec3& centre) {
+    // Only an edge the body could step onto: no higher above its feet than its step.
+    if (h.point.y > feet + std::max(c.stepOffset, 0.0f) + 1e-3f) return false;
+    glm::vec3 toward = glm::length(across) > 1e-7f ? across : glm::vec3(centre.x - h.point.x, 0, centre.z - h.point.z);
+    if (glm::length(toward) < 1e-6f) return false;
+    toward = glm::normalize(toward);
+    constexpr float kAbove = 0.05f, kPast = 0.02f;
+    glm::vec3 from = h.point + toward * kPast + glm::vec3(0, kAbove, 0);
+    struct Below : btCollisionWorld::ClosestRayResultCallback {
+      Below(const btVector3& a, const btVector3& b, const btCollisionObject* self,
+            const std::function<bool(const PhysEntry*)>& accept)
+          : ClosestRayResultCallback(a, b), self_(self), accept_(accept) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        const PhysEntry* pe = EntryOf(o);
+        return pe && accept_(pe);
+      }
+      const btCollisionObject* self_;
+      const std::function<bool(const PhysEntry*)>& accept_;
+    };
+    std::function<bool(const PhysEntry*)> acceptFn = accept;
+    btVector3 a = Bt(from), b = Bt(from - glm::vec3(0, 2 * kAbove, 0));
+    Below cb(a, b, e.object.get(), acceptFn);
+    dynamics_.rayTest(a, b, cb);
+    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= cosSlope;
+  };
   bool moving = glm::length(across) > 1e-7f;
   // One try: up by `stepUp` and any rise, across with sliding, then down by the same plus any fall.
   // Sliding treats everything met on the way across as a wall: slopes are climbed by the step.
   auto attempt = [&](float stepUp, uint32_t& flags, bool& steepLanding) {
     flags = kCollisionNone;
     steepLanding = false;
+    touched.clear();
     glm::vec3 pos = start;
     float rise = stepUp + std::max(d.y, 0.0f);
     float risen = 0;
     if (rise > 0) {
       Hit h = sweep(pos, glm::vec3(0, rise, 0));
       risen = h.hit ? std::min(h.distance, rise) : rise;
-      if (h.hit && d.y > 0) flags |= kCollisionAbove;
+      if (h.hit && d.y > 0) {
+        flags |= kCollisionAbove;
+        touch(h);
+      }
       pos.y += risen;
     }
     glm::vec3 remaining = across;
@@ -905,6 +956,7 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
       pos += dir * moved;
       remaining = dir * (len - moved);
       flags |= kCollisionSides;
+      touch(h);
       glm::vec3 n(h.normal.x, 0, h.normal.z);
       if (glm::length(n) < 1e-6f) break;
       n = glm::normalize(n);
@@ -915,11 +967,22 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
       Hit h = sweep(pos, glm::vec3(0, -std::max(drop, 1e-5f), 0));
       if (h.hit && h.distance <= drop + 1e-5f) {
         pos.y -= std::min(h.distance, drop);
-        if (h.normal.y >= cosSlope) {
+        touch(h);
+        if (h.normal.y >= cosSlope || standsOnEdge(h, pos)) {
           flags |= kCollisionBelow;
         } else {
           flags |= kCollisionSides;
           steepLanding = true;
+          // What is left of the fall slides down the steep face (or off the edge), so the body does
+          // not hang on a slope it cannot stand on.
+          glm::vec3 fall(0, -(drop - std::min(h.distance, drop)), 0);
+          glm::vec3 slide = fall - h.normal * glm::dot(fall, h.normal);
+          float len = glm::length(slide);
+          if (len > 1e-6f) {
+            Hit s = sweep(pos, slide);
+            pos += slide / len * (s.hit ? std::min(s.distance, len) : len);
+            touch(s);
+          }
         }
       } else {
         pos.y -= drop;
@@ -942,6 +1005,19 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
   dynamics_.updateSingleAabb(e.object.get());
   e.lastPos = c.transform().position();
   e.lastRot = glm::quat(1, 0, 0, 0);
+  float moveLength = glm::length(moved);
+  for (auto& t : touched) {
+    t.moveDirection = moveLength > 1e-7f ? moved / moveLength : glm::vec3(0.0f);
+    t.moveLength = moveLength;
+  }
+  c.hits_ = std::move(touched);
+  // Listeners hear of the touches before Move returns, in the order they were met; a listener may
+  // move or destroy things, so each reads its own copy.
+  if (!c.onColliderHit.empty()) {
+    std::vector<ControllerColliderHit> hits = c.hits_;
+    for (const auto& t : hits)
+      if (t.collider) c.onColliderHit.Invoke(t);
+  }
   return flags;
 }
 

@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ref.h"
+#include "engine/events/delegate.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -109,6 +111,15 @@ class Rigidbody : public Component {
   bool wake_ = false;
 };
 
+// A collider a character move ran into.
+struct ControllerColliderHit {
+  Ref<Collider> collider;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};         // of the surface, toward the character
+  glm::vec3 moveDirection{0.0f};  // of the move, unit length (zero for a move without length)
+  float moveLength = 0.0f;        // how far the move went
+};
+
 // A capsule that code moves by displacements; it slides along walls, climbs small steps and
 // stays off slopes steeper than its limit. Not pushed by the simulation.
 class CharacterBody : public Collider {
@@ -129,10 +140,16 @@ class CharacterBody : public Collider {
   uint32_t collisionFlags() const { return flags_; }
   glm::vec3 velocity() const { return velocity_; }  // of the last move, per second
 
+  // What the last move touched, each collider once, in the order the move met them.
+  const std::vector<ControllerColliderHit>& lastHits() const { return hits_; }
+  // Raised for each of those, in that order, before Move returns.
+  Multicast<const ControllerColliderHit&> onColliderHit;
+
  private:
   friend class PhysicsSim;
   uint32_t flags_ = kCollisionNone;
   glm::vec3 velocity_{0.0f};
+  std::vector<ControllerColliderHit> hits_;
 };
 
 struct RaycastHit {

@@ -362,29 +362,5 @@ TEST_F(Scene3dTest, BadFieldsAreContentErrorsNamingTheField) {
   }
 }
 
-// The shipped room, drawn headless from its camera: the wall behind the camera is culled, the rest
-// are drawn, the nearest first.
-TEST_F(Scene3dTest, TheSampleRoomIsDrawnFromItsCamera) {
-  Assets::Get().SetSource(std::make_shared<FolderSource>(test_paths::Content()));
-  LoadSceneFile(w, "SampleRoom");
-  Camera* cam = Camera::main();
-  ASSERT_TRUE(cam);
-  EXPECT_EQ(cam->object().name, "RoomCamera");
-  w.Step();
-
-  std::vector<std::string> drawn;
-  for (const auto& d : renderer.draws())
-    for (MeshRenderer* r : w.FindAll<MeshRenderer>())
-      if (glm::length(r->transform().position() - d.position) < 1e-4f) drawn.push_back(r->object().name);
-  EXPECT_EQ(renderer.frameStats().culled, 1);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "SouthWall"), 0);
-  ASSERT_EQ(drawn.size(), 5u);
-  EXPECT_EQ(drawn.back(), "NorthWall") << "the far wall last";
-  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Table"), drawn.end());
-  for (const auto& d : renderer.draws())
-    EXPECT_GE(d.lights.size(), 1u) << "the lamp reaches every lit surface";
-  EXPECT_EQ(renderer.frameStats().rejected, 0);
-}
-
 }  // namespace
 }  // namespace engine

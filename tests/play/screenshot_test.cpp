@@ -184,7 +184,7 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
-// The sample room from its camera, on the packed content: lit from its lights, the floor textured, the
+// The sample room from the player's camera where the player starts, on the packed content: lit from its lights, the floor textured, the
 // table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it), and
 // its shadow on the floor.
 TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
@@ -213,17 +213,17 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
 
   auto sky = mean(640, 15);
   EXPECT_LT(luma(sky), 30) << "above the walls the camera's dark clear colour shows: " << text(sky);
-  auto tableTop = mean(630, 335);
+  auto tableTop = mean(630, 490);
   EXPECT_TRUE(tableTop[0] > tableTop[1] + 20 && tableTop[1] > tableTop[2])
       << "the table's brown: " << text(tableTop);
-  auto backWall = mean(640, 200);
+  auto backWall = mean(640, 300);
   EXPECT_LT(std::abs(backWall[0] - backWall[2]), 60) << "the back wall is pale grey: " << text(backWall);
   EXPECT_GT(luma(backWall), 90) << text(backWall);
   // The directional light comes from the left: the left wall is lit, the right one is in shade.
   auto left = mean(120, 300), right = mean(1150, 300);
   EXPECT_GT(luma(left), luma(right) + 20) << text(left) << " against " << text(right);
   // The lamp over the table brightens the middle of the back wall more than its corner.
-  EXPECT_GT(luma(backWall), luma(mean(320, 110)) + 10);
+  EXPECT_GT(luma(backWall), luma(mean(330, 260)) + 10);
   // The floor's boards: dark seams between lighter boards down the middle of the picture.
   int darkest = 255, lightest = 0;
   for (int y = 520; y < 715; ++y) {
@@ -233,7 +233,7 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   }
   EXPECT_GT(lightest - darkest, 50) << "no board seams on the floor";
   // The sun's shadow map: the floor under the table is darker than the floor just in front of it.
-  auto shaded = mean(620, 427), open = mean(630, 484);
+  auto shaded = mean(600, 595), open = mean(640, 650);
   EXPECT_LT(luma(shaded) + 25, luma(open))
       << "no table shadow: " << text(shaded) << " against " << text(open);
   fs::remove_all(dir);

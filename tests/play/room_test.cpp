@@ -1,0 +1,74 @@
+// The first room on the game binary and the shipped content: a scripted walk through it, read back
+// from the runner's report lines.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play_folder.h"
+
+namespace {
+
+struct PlayerAt {
+  float x = 0, y = 0, z = 0;
+  std::string state;
+};
+
+// Every "player:" line, in order.
+std::vector<PlayerAt> PlayerLines(const std::string& out) {
+  std::vector<PlayerAt> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("player: ", 0) != 0) continue;
+    std::istringstream words(line.substr(8));
+    PlayerAt p;
+    if (words >> p.x >> p.y >> p.z >> p.state) lines.push_back(p);
+  }
+  return lines;
+}
+
+using RoomPlay = PlayFolder;
+
+TEST_F(RoomPlay, AScriptedWalkThroughTheRoomIsReportedAsThePlayerGoes) {
+  GameRun run = Launch("--scene SampleRoom",
+                       "wait 5\n"
+                       "hold W 40\n"   // ahead, toward the table
+                       "hold A 150\n"  // left until the west wall stops it
+                       "look 900 0\n"  // a half turn: the view of the mouse, 0.1 a pixel, 10 degrees each
+                       "hold W 40\n"   // now walking back the way it faced
+                       "hold Space 2\n"
+                       "wait 6\n"
+                       "quit\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "camera: PlayerCamera", "player: "})) << run.out;
+  EXPECT_EQ(Count(run.out, "camera: "), 1u) << "one main camera all along";
+  std::vector<PlayerAt> at = PlayerLines(run.out);
+  // After each hold and the look, and at the end.
+  ASSERT_EQ(at.size(), 6u) << run.out;
+  EXPECT_GT(at[0].z, -3.2f + 1.0f) << "walked ahead";
+  EXPECT_EQ(at[0].state, "grounded");
+  EXPECT_NEAR(at[1].x, -3.68f, 0.1f) << "stopped by the west wall";
+  // The smoothed forward axis dies away over the first frames of the side walk.
+  EXPECT_GT(at[1].z, at[0].z);
+  EXPECT_LT(at[1].z, -0.8f) << "short of the ramp";
+  EXPECT_NEAR(at[2].x, at[1].x, 1e-3f) << "a look turns without moving";
+  EXPECT_LT(at[3].z, at[2].z - 0.5f) << "after the half turn, ahead is back toward the start";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(at[size_t(i)].y, 0.0f, 0.05f) << i;
+    EXPECT_EQ(at[size_t(i)].state, "grounded") << i;
+  }
+  EXPECT_EQ(at[5].state, "airborne") << "the jump is under way as the run ends";
+  EXPECT_GT(at[5].y, 0.05f);
+}
+
+TEST_F(RoomPlay, AMisspelledWorldVerbFailsTheRunBeforeItStarts) {
+  for (const char* script : {"hold W\n", "hold Q7 10\n", "hold W 0\n", "look 1\n", "look a b\n"}) {
+    GameRun run = Launch("--scene SampleRoom", script);
+    EXPECT_EQ(run.code, 2) << script << run.out;
+    EXPECT_NE(run.out.find("script line 1"), std::string::npos) << run.out;
+    EXPECT_EQ(Count(run.out, "scene: "), 0u) << run.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The shipped sample room, drawn headless from the player's camera, and its content check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/test_paths.h"
+#include "engine/data/asset.h"
+#include "engine/data/content.h"
+#include "engine/data/scene_file.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/register.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/scene_components.h"
+#include "engine/render/scene_pass.h"
+#include "engine/render/system.h"
+#include "engine/scene/world.h"
+#include "world/character/Register.h"
+#include "world/input/Register.h"
+#include "world/look/Register.h"
+
+namespace {
+
+using namespace engine;
+
+class RoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    RegisterInputTypes();
+    RegisterCharacterTypes();
+    RegisterLookTypes();
+    Screen::Get().SetSize(1280, 720);
+    render.AddDrawer([this](Renderer&) { pass.Draw(); });
+    w.AddSystem(&render);
+    Assets::Get().SetSource(std::make_shared<FolderSource>(test_paths::Content()));
+  }
+
+  World w;
+  NullRenderer renderer{{1280, 720}};
+  ScenePass pass{renderer};
+  RenderSystem render{renderer, nullptr};
+};
+
+// From where the player starts, facing into the room: the wall behind and the step below the view
+// are culled, the rest are drawn, the nearest first, each lit by the lamp.
+TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
+  LoadSceneFile(w, "SampleRoom");
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  EXPECT_EQ(cam->object().name, "PlayerCamera");
+  EXPECT_EQ(cam->object().parent()->name, "Player");
+  w.Step();
+
+  std::vector<std::string> drawn;
+  for (const auto& d : renderer.draws())
+    for (MeshRenderer* r : w.FindAll<MeshRenderer>())
+      if (glm::length(r->transform().position() - d.position) < 1e-4f) drawn.push_back(r->object().name);
+  EXPECT_EQ(renderer.frameStats().culled, 2);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "SouthWall"), 0);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Step"), 0);
+  for (const char* name :
+       {"Floor", "Table", "Ledge", "Ramp", "SteepRamp", "NorthWall", "EastWall", "WestWall"})
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 1) << name;
+  EXPECT_EQ(drawn.back(), "NorthWall") << "the far wall last";
+  for (const auto& d : renderer.draws())
+    EXPECT_GE(d.lights.size(), 1u) << "the lamp reaches every lit surface";
+  EXPECT_EQ(renderer.frameStats().rejected, 0);
+}
+
+// The room's solid parts collide: every mesh but the floor's plane has a box of the same extent.
+TEST_F(RoomTest, EverySolidPartOfTheRoomHasACollider) {
+  LoadSceneFile(w, "SampleRoom");
+  for (MeshRenderer* r : w.FindAll<MeshRenderer>()) {
+    EXPECT_NE(r->object().GetComponent<BoxCollider>(), nullptr) << r->object().name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// The character's parts, for content.
+void RegisterCharacterTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The player's look, for content.
+void RegisterLookTypes();

@@ -19,8 +19,11 @@
 #include "engine/render/system.h"
 #include "engine/scene/world.h"
 #include "world/character/Register.h"
+#include "framework/audio/Register.h"
+#include "world/camera/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
+#include "world/sound/Register.h"
 
 namespace {
 
@@ -33,6 +36,10 @@ class RoomTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
+    // The room also holds the sound and the zoom of the player.
+    RegisterAudioTypes();
+    RegisterCameraTypes();
+    RegisterWorldSoundTypes();
     Screen::Get().SetSize(1280, 720);
     render.AddDrawer([this](Renderer&) { pass.Draw(); });
     w.AddSystem(&render);

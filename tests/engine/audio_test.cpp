@@ -534,6 +534,24 @@ TEST_F(SdlDeviceTest, PlaysThroughMixerChannels) {
   EXPECT_EQ(Mix_Playing(voice->sounds()[0].handle), 1);
 }
 
+// Panned one-shots get a channel like centred ones, and a reused channel starts centred again.
+TEST_F(SdlDeviceTest, PannedOneShotsPlayOnChannels) {
+  auto voice = sdl_->CreateVoice();
+  voice->PlayOneShot(quarter_, 1, -1);
+  voice->PlayOneShot(quarter_, 1, 0.5f);
+  ASSERT_EQ(voice->sounds().size(), 2u);
+  for (const Sound& s : voice->sounds()) {
+    EXPECT_GE(s.handle, 0);
+    EXPECT_EQ(Mix_Playing(s.handle), 1);
+  }
+  sdl_->Update(0.25);
+  EXPECT_EQ(voice->OneShotCount(), 0);
+  voice->PlayOneShot(quarter_);
+  ASSERT_EQ(voice->sounds().size(), 1u);
+  EXPECT_GE(voice->sounds()[0].handle, 0);
+  EXPECT_EQ(voice->sounds()[0].pan, 0);
+}
+
 TEST_F(SdlDeviceTest, ManyOneShotsAndOneDeviceAtATime) {
   {
     LogCapture log;

@@ -68,7 +68,7 @@ void CharacterMovementSounder::FixedUpdate() {
   currentSoundConfig = engine::Ref<SoundConfig>(set);
 
   // The grounded push into the floor is part of the displacement, so walking straight gives a
-  // below 1: a step about every 1.2 s at the default speed, at a volume below 0.5.
+  // below 1 (a step about every 1.2 s at the default speed and gravity); a diagonal up to 1.41.
   const glm::vec3 v = hub->Velocity;
   const float length = glm::length(v);
   const glm::vec3 n = length > 0.00001f ? v / length : glm::vec3(0.0f);

@@ -46,6 +46,8 @@ TEST_F(RoomFootsteps, StandingIsSilentAndWalkingTheBoardsSoundsWood) {
   EXPECT_GE(h.steps.size(), 1u) << run.out;
   EXPECT_LE(h.steps.size(), 3u) << run.out;
   for (const std::string& kind : h.steps) EXPECT_EQ(kind, "wood") << run.out;
+  EXPECT_EQ(Count(run.out, "sound: impact"), 0u) << "the crate rests where the room puts it, silently\n"
+                                                 << run.out;
 }
 
 TEST_F(RoomFootsteps, UpTheWoodenRampOntoTheStoneLedgeTheStepsChange) {

@@ -48,6 +48,8 @@ std::string HelpText() {
          "  next               tap the story screen: moves the story on, or shows its options again\n"
          "  type TEXT          types TEXT into the text field that has the focus\n"
          "  console LINE       type LINE into the developer console and confirm it (--debug only)\n"
+         "  hold KEY N         keep the key KEY down for N frames, the script waiting meanwhile\n"
+         "  look DX DY         move the mouse by DX pixels right and DY up: the player's free look\n"
          "  quit               quit the game\n"
          "tap, choose and next try again each frame until the game takes them, and fail after 600 frames.\n"
          "\n"

@@ -48,6 +48,7 @@
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
 #include "world/trigger/Register.h"
+#include "world/utility/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -72,6 +73,7 @@ void RegisterGameTypes() {
   RegisterWorldSoundTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
+  RegisterUtilityTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();

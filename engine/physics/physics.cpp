@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
 #include "engine/physics/contacts.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -40,7 +41,20 @@ constexpr float kMinMass = 1e-7f;
 struct ShapeKey {
   std::array<float, 17> v{};  // scale, centre, dimensions, trigger; place on a body
   int kind = -1;
+  const MeshAsset* mesh = nullptr;  // mesh colliders: the triangles, as of `meshVersion`
+  uint64_t meshVersion = 0;
+  bool hull = false;  // a mesh as its convex hull
   bool operator==(const ShapeKey&) const = default;
+};
+
+// A triangle mesh shape that owns its triangles (Bullet's shape only points at them).
+struct TriangleData {
+  std::unique_ptr<btTriangleMesh> triangles;
+};
+class OwnedTriangleMeshShape final : private TriangleData, public btBvhTriangleMeshShape {
+ public:
+  explicit OwnedTriangleMeshShape(std::unique_ptr<btTriangleMesh> t)
+      : TriangleData{std::move(t)}, btBvhTriangleMeshShape(TriangleData::triangles.get(), true) {}
 };
 
 bool Present(const Component* c) { return c && c->alive() && c->enabled() && c->object().activeInHierarchy(); }
@@ -64,6 +78,15 @@ ShapeKey KeyOf(const Collider& c) {
   } else if (auto* ch = Cast<CharacterBody>(const_cast<Collider*>(&c))) {
     k.kind = 3;
     k.v[6] = ch->radius, k.v[7] = ch->height;
+  } else if (auto* mc = Cast<MeshCollider>(const_cast<Collider*>(&c))) {
+    const MeshAsset* mesh = mc->sharedMesh.get();
+    // A mesh without triangles has no shape, like a bare collider.
+    if (mesh && mesh->data().triangleCount() > 0 && mesh->data().vertexCount() > 0) {
+      k.kind = 4;
+      k.mesh = mesh;
+      k.meshVersion = mesh->version();
+      k.hull = mc->convex;
+    }
   }
   k.v[9] = c.isTrigger ? 1.0f : 0.0f;
   return k;
@@ -91,6 +114,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
       float r = std::max(std::abs(k.v[6]) * std::max(s.x, s.z), kMinExtent);
       float h = std::max(std::abs(k.v[7]) * s.y - 2 * r, 0.0f);
       return std::make_unique<btCapsuleShape>(r, h);
+    }
+    case 4: {
+      const MeshData& m = k.mesh->data();
+      if (k.hull) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& p : m.positions) hull->addPoint(Bt(p * s), false);
+        hull->recalcLocalAabb();
+        return hull;
+      }
+      auto triangles = std::make_unique<btTriangleMesh>();
+      const size_t n = m.vertexCount();
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;  // a broken index names no corner
+        triangles->addTriangle(Bt(m.positions[a] * s), Bt(m.positions[b] * s), Bt(m.positions[c] * s), true);
+      }
+      if (triangles->getNumTriangles() == 0) return nullptr;
+      return std::make_unique<OwnedTriangleMeshShape>(std::move(triangles));
     }
     default:
       return nullptr;
@@ -387,6 +428,8 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
       if (!c || c->sim_ != this || !Present(c) || c->isTrigger || Cast<CharacterBody>(c)) continue;
       ShapeKey key = KeyOf(*c);
       if (key.kind < 0) continue;  // a bare collider has no shape
+      // The simulation cannot move a body made of free triangles: it takes their hull.
+      if (key.kind == 4 && !r.isKinematic) key.hull = true;
       glm::vec3 at = bodyScale * (relPos + relRot * (relScale * c->center));
       key.v[10] = at.x, key.v[11] = at.y, key.v[12] = at.z;
       key.v[13] = relRot.w, key.v[14] = relRot.x, key.v[15] = relRot.y, key.v[16] = relRot.z;
@@ -413,6 +456,7 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
     auto compound = std::make_unique<btCompoundShape>(false, int(children.size()));
     for (size_t i = 0; i < children.size(); ++i) {
       e.shapes.push_back(MakeShape(keys[i]));
+      if (!e.shapes.back()) e.shapes.back() = std::make_unique<btSphereShape>(kMinExtent);
       const auto& v = keys[i].v;
       btTransform place(btQuaternion(v[14], v[15], v[16], v[13]), btVector3(v[10], v[11], v[12]));
       compound->addChildShape(place, e.shapes.back().get());
@@ -489,11 +533,24 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
     if (r.wake_ || r.force_ != glm::vec3(0.0f)) b.activate(true);
     b.setLinearVelocity(Bt(r.velocity_));
     r.stepVelocity_ = r.velocity_;
-    b.setAngularVelocity(Bt(r.angularVelocity_));
+    b.setAngularVelocity(Bt(r.angularVelocity_ + r.angularAcceleration_ * dt));
     b.clearForces();
     if (r.force_ != glm::vec3(0.0f)) b.applyCentralForce(Bt(r.force_));
+    if (r.torque_ != glm::vec3(0.0f)) b.applyTorque(Bt(r.torque_));
+    if (r.torqueImpulse_ != glm::vec3(0.0f)) b.applyTorqueImpulse(Bt(r.torqueImpulse_));
+    // Locked axes: the solver scales those parts of every change by 0; what is already there goes too.
+    auto on = [&r](uint32_t bit) { return (r.constraints & bit) ? 0.0f : 1.0f; };
+    btVector3 linear(on(kFreezePositionX), on(kFreezePositionY), on(kFreezePositionZ));
+    btVector3 angular(on(kFreezeRotationX), on(kFreezeRotationY), on(kFreezeRotationZ));
+    b.setLinearFactor(linear);
+    b.setAngularFactor(angular);
+    b.setLinearVelocity(b.getLinearVelocity() * linear);
+    b.setAngularVelocity(b.getAngularVelocity() * angular);
   }
   r.force_ = glm::vec3(0.0f);
+  r.torque_ = glm::vec3(0.0f);
+  r.torqueImpulse_ = glm::vec3(0.0f);
+  r.angularAcceleration_ = glm::vec3(0.0f);
   r.wake_ = false;
 }
 
@@ -523,6 +580,10 @@ void PhysicsSim::SyncOwn(Collider& c) {
     e->isTrigger = c.isTrigger && !character;
     e->isCharacter = character;
     e->shapes.push_back(MakeShape(key));
+    if (!e->shapes.back()) {  // nothing to collide with (a mesh of broken triangles)
+      own_.erase(&c);
+      return;
+    }
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(e->shapes.back().get());
     int flags = isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -1051,6 +1112,11 @@ void SphereCollider::Reflect(Archive& a) {
   Collider::Reflect(a);
   a("radius", radius);
 }
+void MeshCollider::Reflect(Archive& a) {
+  Collider::Reflect(a);
+  a("mesh", sharedMesh);
+  a("convex", convex);
+}
 void CapsuleCollider::Reflect(Archive& a) {
   Collider::Reflect(a);
   a("radius", radius);
@@ -1068,6 +1134,7 @@ void Rigidbody::Reflect(Archive& a) {
   a("angularDrag", angularDrag);
   a("useGravity", useGravity);
   a("isKinematic", isKinematic);
+  a("constraints", constraints);
 }
 void Rigidbody::OnEnable() { PhysicsSim::Of(world()).Add(this); }
 void Rigidbody::OnDisable() {
@@ -1091,6 +1158,16 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     case ForceMode::Acceleration: force_ += f * m; break;
     case ForceMode::Impulse: velocity_ += f / m; break;
     case ForceMode::VelocityChange: velocity_ += f; break;
+  }
+  wake_ = true;
+}
+void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
+  if (isKinematic || !Finite(t)) return;
+  switch (mode) {
+    case ForceMode::Force: torque_ += t; break;
+    case ForceMode::Acceleration: angularAcceleration_ += t; break;
+    case ForceMode::Impulse: torqueImpulse_ += t; break;
+    case ForceMode::VelocityChange: angularVelocity_ += t; break;
   }
   wake_ = true;
 }

@@ -25,6 +25,20 @@ constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
 
+// What a rigid body may not do: the simulation keeps those parts of its motion at zero. A bit mask.
+enum RigidbodyConstraints : uint32_t {
+  kConstraintsNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+  kFreezePosition = 14,
+  kFreezeRotation = 112,
+  kFreezeAll = 126,
+};
+
 // What a character move touched.
 enum CollisionFlags : uint32_t { kCollisionNone = 0, kCollisionSides = 1, kCollisionAbove = 2, kCollisionBelow = 4 };
 
@@ -62,6 +76,18 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 };
 
+class MeshAsset;
+
+// Triangles of a mesh asset as a collider, in the object's scale. Static (or kinematic) it is the
+// mesh itself; on a body the simulation moves, or with `convex` set, it is the mesh's convex hull.
+class MeshCollider : public Collider {
+  ENGINE_TYPE(MeshCollider, Collider)
+ public:
+  void Reflect(Archive& a) override;
+  Ref<MeshAsset> sharedMesh;  // "mesh" in content
+  bool convex = false;
+};
+
 class CapsuleCollider : public Collider {
   ENGINE_TYPE(CapsuleCollider, Collider)
  public:
@@ -85,12 +111,21 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  uint32_t constraints = kConstraintsNone;  // RigidbodyConstraints bits
+
+  bool freezeRotation() const { return (constraints & kFreezeRotation) == kFreezeRotation; }
+  void SetFreezeRotation(bool freeze) {
+    constraints = freeze ? (constraints | kFreezeRotation) : (constraints & ~uint32_t(kFreezeRotation));
+  }
 
   glm::vec3 velocity() const { return velocity_; }
   void SetVelocity(const glm::vec3& v);
   glm::vec3 angularVelocity() const { return angularVelocity_; }  // radians per second
   void SetAngularVelocity(const glm::vec3& w);
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+  // A turn about the body's centre of mass, in world axes; the body's inertia shares it out unless
+  // the mode is a change of angular velocity or acceleration.
+  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
   // Kinematic bodies travel there during the next physics step; others are placed there.
   void MovePosition(const glm::vec3& p);
   void MoveRotation(const glm::quat& q);
@@ -105,6 +140,9 @@ class Rigidbody : public Component {
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 force_{0.0f};  // accumulated for the next step
+  glm::vec3 torque_{0.0f};         // accumulated for the next step
+  glm::vec3 torqueImpulse_{0.0f};  // applied as the next step begins
+  glm::vec3 angularAcceleration_{0.0f};
   glm::vec3 stepVelocity_{0.0f};  // as the last step began: what contacts report
   std::optional<glm::vec3> targetPosition_;
   std::optional<glm::quat> targetRotation_;

@@ -10,6 +10,7 @@ void RegisterPhysicsTypes() {
   Types::Register<BoxCollider>();
   Types::Register<SphereCollider>();
   Types::Register<CapsuleCollider>();
+  Types::Register<MeshCollider>();
   Types::Register<Rigidbody>();
   Types::Register<CharacterBody>();
   Types::Register<ColliderPointerHandler>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/data/scene_file.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/register.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/routine/scheduler.h"
 #include "engine/scene/world.h"
 
@@ -606,3 +608,164 @@ TEST_F(PhysicsTest, CodeMovesAndThrowingHandlersAreContained) {
 }
 
 }  // namespace
+
+// The additions the player's body and the props rely on: touches reported by a character move,
+// rotation and position locks with torque, and colliders made of a mesh asset's triangles.
+namespace engine {
+namespace {
+
+class BodyAdditionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterPhysicsTypes(); }
+  World w;
+};
+
+TEST_F(BodyAdditionsTest, ACharacterMoveReportsWhatItTouchedInOrderBeforeItReturns) {
+  Floor();
+  Box("Wall", {2.0f, 1.0f, 0}, {0.2f, 2.0f, 10});
+  Box("Far", {-6.0f, 1.0f, 0}, {0.2f, 2.0f, 10});
+  Object* o = world().CreateObject("Player");
+  o->transform().SetPosition({0, 1.1f, 0});
+  auto* body = o->AddComponent<CharacterBody>();
+  body->Move({0, -0.2f, 0});
+  ASSERT_TRUE(body->isGrounded());
+  ASSERT_EQ(body->lastHits().size(), 1u);
+  EXPECT_EQ(body->lastHits()[0].collider->object().name, "Floor");
+
+  bool moving = false;
+  std::vector<std::pair<std::string, bool>> heard;  // name, heard while Move ran
+  body->onColliderHit.Add([&](const ControllerColliderHit& h) { heard.emplace_back(h.collider->object().name, moving); });
+  // Into the wall and down onto the floor: the wall is met first, across, then the floor below.
+  for (int i = 0; i < 30; ++i) {
+    heard.clear();
+    moving = true;
+    body->Move({0.1f, -0.05f, 0.0f});
+    moving = false;
+  }
+  const auto& hits = body->lastHits();
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider->object().name, "Wall");
+  EXPECT_EQ(hits[1].collider->object().name, "Floor");
+  EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-3f) << "the wall faces the body";
+  EXPECT_NEAR(hits[1].normal.y, 1.0f, 1e-3f);
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"Wall", true}, {"Floor", true}}));
+
+  // A move in the air that touches nothing reports nothing.
+  o->transform().SetPosition({0, 5, 0});
+  heard.clear();
+  body->Move({-0.1f, 0, 0});
+  EXPECT_TRUE(body->lastHits().empty());
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(BodyAdditionsTest, LockedAxesHoldWhileTorqueTurnsTheFreeOnes) {
+  struct Case {
+    uint32_t constraints;
+    bool turnsY, falls;
+  } cases[] = {
+      {kConstraintsNone, true, true},
+      {kFreezeRotationY, false, true},
+      {kFreezeRotation, false, true},
+      {kFreezePositionY, true, false},
+      {kFreezeAll, false, false},
+  };
+  for (const Case& c : cases) {
+    World local;
+    RegisterPhysicsTypes();
+    Object* o = world().CreateObject("Body");
+    o->transform().SetPosition({0, 5, 0});
+    o->AddComponent<BoxCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->angularDrag = 0;
+    rb->constraints = c.constraints;
+    local.Step();
+    for (int i = 0; i < 10; ++i) {
+      rb->AddTorque({0, 5, 0});
+      local.Step();
+    }
+    glm::quat q = o->transform().rotation();
+    float turned = std::abs(2.0f * std::acos(std::min(1.0f, std::abs(q.w))));
+    EXPECT_EQ(turned > 0.05f, c.turnsY) << c.constraints << " turned " << turned;
+    EXPECT_EQ(o->transform().position().y < 4.9f, c.falls) << c.constraints;
+    if (!c.turnsY) {
+      EXPECT_NEAR(rb->angularVelocity().y, 0.0f, 1e-5f) << c.constraints;
+    }
+  }
+}
+
+TEST_F(BodyAdditionsTest, TorqueModes) {
+  struct Case {
+    ForceMode mode;
+    float spin;  // angular velocity about y after one step of torque 2 on a unit cube of mass 1
+  } cases[] = {
+      {ForceMode::VelocityChange, 2.0f},
+      {ForceMode::Acceleration, 2.0f * 0.02f},
+      // The unit cube's inertia is 1/6: an impulse of 2 gives 12 rad/s; a torque over 0.02 s 0.24.
+      {ForceMode::Impulse, 12.0f},
+      {ForceMode::Force, 0.24f},
+  };
+  for (const Case& c : cases) {
+    World local;
+    RegisterPhysicsTypes();
+    Physics::SetGravity({0, 0, 0});
+    Object* o = world().CreateObject("Spinner");
+    o->AddComponent<BoxCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->angularDrag = 0;
+    local.Step();
+    rb->AddTorque({0, 2, 0}, c.mode);
+    local.time.fixedDeltaTime = 0.02f;
+    while (rb->angularVelocity().y == 0.0f && local.time.frameCount < 10) local.Step();
+    EXPECT_NEAR(rb->angularVelocity().y, c.spin, c.spin * 0.02f) << int(c.mode);
+  }
+}
+
+TEST_F(BodyAdditionsTest, AMeshColliderIsItsTrianglesOrTheirHull) {
+  // A floor of two triangles under the origin, a ramp-shaped wedge made from a box, scaled.
+  MeshAsset* plane = MeshAsset::Create(MakePlane(20, 20, 1), "Plane");
+  Object* floor = world().CreateObject("MeshFloor");
+  auto* mc = floor->AddComponent<MeshCollider>();
+  mc->sharedMesh = Ref<MeshAsset>(plane);
+  // Rays and overlaps meet the triangles.
+  auto hit = Physics::Raycast({1, 5, 1}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, mc);
+  EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+  EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({15, 5, 1}, {0, -1, 0})) << "past the mesh's edge";
+
+  // A body falls onto it and rests; a box mesh on a moving body collides as its hull.
+  Object* ball = world().CreateObject("Ball");
+  ball->transform().SetPosition({0, 3, 0});
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  MeshAsset* cube = MeshAsset::Create(MakeBox({1, 1, 1}), "Cube");
+  Object* crate = world().CreateObject("Crate");
+  crate->transform().SetPosition({3, 3, 0});
+  crate->transform().localScale = {2, 2, 2};
+  crate->AddComponent<MeshCollider>()->sharedMesh = Ref<MeshAsset>(cube);
+  crate->AddComponent<Rigidbody>();
+  w.StepFrames(180);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.05f) << "the hull in the object's scale";
+
+  // A character walks on the triangles.
+  Object* player = world().CreateObject("Player");
+  player->transform().SetPosition({-5, 1.2f, 0});
+  auto* body = player->AddComponent<CharacterBody>();
+  for (int i = 0; i < 20; ++i) body->Move({0.05f, -0.1f, 0});
+  EXPECT_TRUE(body->isGrounded());
+  EXPECT_NEAR(player->transform().position().x, -4.0f, 0.01f);
+  EXPECT_NEAR(player->transform().position().y, 1.0f + body->skinWidth, 0.02f);
+
+  // No mesh, or an empty one, collides with nothing and breaks nothing.
+  Object* bare = world().CreateObject("Bare");
+  auto* none = bare->AddComponent<MeshCollider>();
+  none->sharedMesh = Ref<MeshAsset>(MeshAsset::Create(MeshData{}, "Empty"));
+  bare->transform().SetPosition({10, 1, 10});
+  EXPECT_FALSE(Physics::Raycast({10, 5, 10}, {0, -1, 0}, 4.5f));
+  w.Step();
+}
+
+}  // namespace
+}  // namespace engine

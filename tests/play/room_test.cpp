@@ -30,6 +30,41 @@ std::vector<PlayerAt> PlayerLines(const std::string& out) {
 
 using RoomPlay = PlayFolder;
 
+// A player who has finished the sample story once finds the hidden door on the first page; through it
+// the story changes to the room, where the player walks.
+TEST_F(RoomPlay, TheStoryLeadsAReturningPlayerIntoTheRoom) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run = Launch("",
+                       "wait 400\ntap StartGameButton\n"
+                       "wait 300\nchoose 推开书架后的暗门\n"
+                       "wait 200\nnext\n"
+                       "wait 200\nhold W 60\n"
+                       "quit\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  // Offered after the two options a first visit shows.
+  EXPECT_TRUE(InOrder(run.out, {"scene: Pandrel_Text", "option 2: 走向门口", "option 3: 推开书架后的暗门",
+                                "text: 书架后面藏着一道暗门。", "procedure: ChangeSceneProcedure",
+                                "scene: SampleRoom", "camera: PlayerCamera", "player: "}))
+      << run.out;
+  // The room is played as a game scene.
+  EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "procedure: GameLogicProcedure"})) << run.out;
+  EXPECT_EQ(Count(run.out, "scene: MainMenu"), 1u) << "no way back to the menu by itself";
+  std::vector<PlayerAt> at = PlayerLines(run.out);
+  ASSERT_GE(at.size(), 1u) << run.out;
+  EXPECT_GT(at[0].z, -3.2f + 1.0f) << "walked into the room";
+  EXPECT_EQ(at[0].state, "grounded");
+}
+
+// Without a finished story the hidden door stays hidden: the first page offers what it always did.
+TEST_F(RoomPlay, AFirstTimePlayerIsNotOfferedTheHiddenDoor) {
+  GuideRead();
+  GameRun run = Launch("--frames 900", "wait 400\ntap StartGameButton\nwait 400\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"scene: Pandrel_Text", "option 2: 走向门口"})) << run.out;
+  EXPECT_EQ(Count(run.out, "推开书架后的暗门"), 0u) << run.out;
+}
+
 TEST_F(RoomPlay, AScriptedWalkThroughTheRoomIsReportedAsThePlayerGoes) {
   GameRun run = Launch("--scene SampleRoom",
                        "wait 5\n"

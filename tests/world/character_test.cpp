@@ -390,6 +390,84 @@ TEST_F(CharacterTest, GroundConfigsStopAtTheFirstThatFindsGround) {
   EXPECT_FALSE(fresh->IsGrounded());
 }
 
+// The rigid-body mode: the hub makes a rigid body with a capsule, sets its velocity to the per-step
+// displacement, gravity copies the body's own fall, and a Physic jump pushes it up.
+TEST_F(CharacterTest, TheRigidBodyModeDrivesABodyTheSimulationMoves) {
+  engine::Platform::Get().id = engine::platform_id::kAndroid;  // the axis set here stays
+  world.CreateScene("Floor");
+  Object* floor = world.CreateObject("Floor");
+  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+  Object* o = world.CreateObject("Body");
+  o->transform().localPosition = {0, 1.0f, 0};
+  o->AddComponent<engine::CharacterBody>();  // left over from the other mode: removed
+  auto* hub = o->AddComponent<CharacterBehaviourController>();
+  hub->behaviourMode = BehaviourMode::Rigidbody;
+  hub->height = 1.8f;
+  auto ref = engine::Ref<CharacterBehaviourController>(hub);
+  auto* gravity = o->AddComponent<CharacterGravity>();
+  gravity->behaviourController = ref;
+  auto* movement = o->AddComponent<CharacterMovement>();
+  movement->behaviourController = ref;
+  auto* jumping = o->AddComponent<CharacterJumping>();
+  jumping->behaviourController = ref;
+  jumping->jumpingType = CharacterJumpingType::Physic;
+  jumping->jumpHeight = 2000;
+  world.Step();
+  ASSERT_NE(hub->Rigidbody(), nullptr);
+  ASSERT_NE(hub->CharacterCollider(), nullptr);
+  EXPECT_EQ(hub->Controller(), nullptr);
+  EXPECT_EQ(o->GetComponent<engine::CharacterBody>(), nullptr);
+  EXPECT_FLOAT_EQ(hub->CharacterCollider()->height, 1.8f);
+  hub->Rigidbody()->constraints = engine::kFreezeRotation;  // stays upright
+
+  world.StepFrames(60);  // settles on the floor
+  EXPECT_NEAR(hub->Velocity.y, hub->Rigidbody()->velocity().y, 1e-3f) << "gravity copies the body's own fall";
+  EXPECT_NEAR(o->transform().position().y, 0.9f, 0.05f) << "rests on the floor";
+  movement->SetMovementAxis({0, 1});
+  world.StepFrames(30);
+  // The displacement per step (0.06) is used as the velocity: at most 0.06 units a second (less the
+  // floor's friction), where the other mode would walk 3.
+  EXPECT_NEAR(hub->Velocity.z, 0.06f, 1e-4f);
+  EXPECT_GT(o->transform().position().z, 0.002f);
+  EXPECT_LT(o->transform().position().z, 0.06f * 0.6f + 0.005f);
+
+  hub->Velocity.y = -0.01f;  // as on the ground between steps
+  jumping->Jump();
+  world.StepFrames(5);
+  EXPECT_GT(o->transform().position().y, 0.95f) << "the force pushed it up";
+
+  // Back to the character-body mode: the rigid body and its capsule go, a character body comes.
+  hub->behaviourMode = BehaviourMode::CharacterController;
+  hub->UpdateBehaviourMode();
+  world.Step();
+  EXPECT_EQ(o->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_EQ(o->GetComponent<engine::CapsuleCollider>(), nullptr);
+  ASSERT_NE(hub->Controller(), nullptr);
+  EXPECT_FLOAT_EQ(hub->Controller()->height, 1.8f);
+  // A Physic jump without a rigid body does nothing.
+  float y = hub->Velocity.y = -0.01f;
+  jumping->Jump();
+  EXPECT_FLOAT_EQ(hub->Velocity.y, y);
+}
+
+// The touch relay finds the body even when the hub that makes it starts after it.
+TEST_F(CharacterTest, TheHitControllerListensToABodyMadeAfterItStarted) {
+  world.CreateScene("Walls");
+  Object* floor = world.CreateObject("Floor");
+  floor->transform().localPosition = {0, -0.5f, 0};
+  floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+  auto* counter = floor->AddComponent<TouchCounter>();
+  Object* o = world.CreateObject("Body");
+  o->transform().localPosition = {0, 1.0f, 0};
+  o->AddComponent<CharacterColliderHitController>();  // before the hub
+  auto* hub = o->AddComponent<CharacterBehaviourController>();
+  hub->Velocity = {0, -0.05f, 0};
+  world.StepFrames(10);
+  ASSERT_NE(hub->Controller(), nullptr);
+  EXPECT_GT(counter->touches, 0);
+}
+
 class LookTest : public CharacterTest {
  protected:
   void SetUpLook() {

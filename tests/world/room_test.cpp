@@ -78,12 +78,42 @@ TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
   EXPECT_EQ(renderer.frameStats().rejected, 0);
 }
 
-// The room's solid parts collide: every mesh but the floor's plane has a box of the same extent.
+// The room's solid parts collide: the table by its own triangles, the rest by boxes of their extent.
 TEST_F(RoomTest, EverySolidPartOfTheRoomHasACollider) {
   LoadSceneFile(w, "SampleRoom");
   for (MeshRenderer* r : w.FindAll<MeshRenderer>()) {
-    EXPECT_NE(r->object().GetComponent<BoxCollider>(), nullptr) << r->object().name;
+    EXPECT_NE(r->object().GetComponent<Collider>(), nullptr) << r->object().name;
   }
+  auto* table = w.FindObject("Table")->GetComponent<MeshCollider>();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->sharedMesh.get(), w.FindObject("Table")->GetComponent<MeshRenderer>()->mesh.get());
+  // A ray down onto the table top stops at its height; between the legs under the top, it reaches the floor
+  // only beside the table.
+  auto top = Physics::Raycast({0, 2, 0.6f}, {0, -1, 0});
+  ASSERT_TRUE(top);
+  EXPECT_EQ(&top->collider->object(), w.FindObject("Table"));
+  EXPECT_NEAR(top->point.y, 0.79f, 0.01f);
+  auto beside = Physics::Raycast({0, 2, -1.0f}, {0, -1, 0});
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->collider->object().name, "Floor");
+}
+
+// Walking into the table, the body stops at its top's edge: the triangles block like a wall.
+TEST_F(RoomTest, TheTableStopsThePlayer) {
+  LoadSceneFile(w, "SampleRoom");
+  w.StepFrames(2);
+  Object* player = w.FindObject("Player");
+  ASSERT_NE(player, nullptr);
+  Input::Get().PressKey("w");
+  w.StepFrames(100);
+  Input::Get().ReleaseKey("w");
+  // The table (0.9 deep, turned 15 degrees) stands around z = 0.6: the body stops short of its near
+  // edge, then slides along it, turned aside by the slant; walking on it would have crossed z = 0.6.
+  glm::vec3 p = player->transform().position();
+  EXPECT_LT(p.z, 0.0f);
+  EXPECT_GT(p.z, -0.5f);
+  EXPECT_LT(p.x, -0.1f) << "slid along the slanted edge";
+  EXPECT_NEAR(p.y, 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -2,13 +2,24 @@
 
 #include "engine/data/archive.h"
 #include "engine/physics/physics.h"
+#include "engine/routine/routine.h"
 #include "world/character/ICharacterColliderHit.h"
 
 void CharacterColliderHitController::Start() {
-  // The hub makes the body when it starts; behaviours of one object start in their order there.
+  if (Listen()) return;
+  // The hub makes the body when it starts, which may come after this one: look again a frame later.
+  StartRoutine([](CharacterColliderHitController* self) -> engine::Routine {
+    co_await engine::NextFrame();
+    self->Listen();
+  }(this));
+}
+
+bool CharacterColliderHitController::Listen() {
   engine::CharacterBody* body = object().GetComponent<engine::CharacterBody>();
+  if (!body || body == body_.get()) return body != nullptr;
   body_ = engine::Ref<engine::CharacterBody>(body);
-  if (body) body->onColliderHit.Add({this, &CharacterColliderHitController::OnControllerColliderHit});
+  body->onColliderHit.Add({this, &CharacterColliderHitController::OnControllerColliderHit});
+  return true;
 }
 
 void CharacterColliderHitController::OnDestroy() {

@@ -24,5 +24,6 @@ class CharacterColliderHitController : public CharacterBehaviour {
   void Reflect(engine::Archive& a) override;
 
  private:
+  bool Listen();  // subscribes to the object's character body; false without one
   engine::Ref<engine::CharacterBody> body_;
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// The scene-event facade, for content.
+void RegisterUtilityTypes();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/interact_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
@@ -192,6 +193,7 @@ int RunGame(const Options& options) {
       }
       return true;
     });
+    AddInteractVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;
@@ -308,6 +310,13 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  auto interactReport = MakeInteractReporter(world);
+  struct ReporterGuard {
+    engine::World& world;
+    engine::System* system;
+    ~ReporterGuard() { world.RemoveSystem(system); }
+  } reporterGuard{world, interactReport.get()};
+
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();
   // New console log entries are printed as the player would read them; closing empties the log.
@@ -340,7 +349,8 @@ int RunGame(const Options& options) {
       if (fps <= 0 && script) fps = 60;
       if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
       auto now = Clock::now();
-      world.Step(std::chrono::duration<double>(now - last).count());
+      // A scripted run steps by the frame, not the clock, so a busy machine draws the same frames.
+      world.Step(script && fps > 0 ? 1.0 / fps : std::chrono::duration<double>(now - last).count());
       last = now;
     } else {
       // The SDK stand-ins answer from threads of their own: headless, each frame waits for them, so a run

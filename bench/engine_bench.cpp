@@ -1,6 +1,9 @@
 // Cost of the engine's per-frame work: behaviours' frame hooks, routines, bus fires, multicast subscriptions.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/routine/scheduler.h"
 #include "engine/scene/world.h"
 #include "framework/Register.h"
@@ -80,5 +83,29 @@ void MulticastSubscribe(benchmark::State& state) {
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MulticastSubscribe)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Destroying `n` sibling objects in one frame, first to last, with the flush at the end of the frame.
+void DestroySiblings(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<engine::World>();
+    engine::Object* parent = world->CreateObject("parent");
+    std::vector<engine::Object*> kids;
+    kids.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) kids.push_back(world->CreateObject("k", parent));
+    world->Step();
+    state.ResumeTiming();
+    for (engine::Object* k : kids) world->Destroy(k);
+    world->Step();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(parent->children().size());
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_destroy"] = benchmark::Counter(
+      double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(DestroySiblings)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

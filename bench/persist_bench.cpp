@@ -80,12 +80,15 @@ struct SaveWorld {
   }
 };
 
+// Each save moves the slot to another node, so every one writes a value that differs from the stored one.
 void BM_SaveProgress(benchmark::State& state) {
   BenchDir dir;
   SaveWorld w(dir.path());
-  const std::vector<Progress> slots = Slots();
-  for (auto _ : state)
+  std::vector<Progress> slots = Slots();
+  for (auto _ : state) {
+    ++slots[0].nodeId;
     if (!w.save->Save("Progress", slots)) state.SkipWithError("save failed");
+  }
 }
 BENCHMARK(BM_SaveProgress)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -131,11 +134,11 @@ void BM_LoadSceneFromPack(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine::RegisterEngineTypes();
   for (auto _ : state) {
     state.PauseTiming();
     {
       engine::World world;
+      engine::RegisterEngineTypes();  // the asset loaders it adds belong to this world
       engine::Assets::Get().SetSource(engine::ContentPacks::Get().Open(data.path()));
       state.ResumeTiming();
       auto pack = engine::LoadBundleAsync("scenes/big");

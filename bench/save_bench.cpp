@@ -50,12 +50,16 @@ Json SlotList() {
   return Json::array({slot});
 }
 
+// Each save moves the slot to another node, as a played game's saves do: a save of the value already stored
+// would time a write that need not reach the disk.
 void BM_SaveSlot(benchmark::State& state) {
   BenchDir dir;
   auto store = engine::KeyValueStore::Open(dir.File());
-  const Json slots = SlotList();
+  Json slots = SlotList();
   state.counters["bytes"] = double(slots.dump().size());
+  int node = 0;
   for (auto _ : state) {
+    slots[0]["nodeId"] = ++node;
     if (!store->Save("Progress", "Progress[]", slots)) state.SkipWithError("save failed");
   }
 }

@@ -1,5 +1,5 @@
-// Cost of the story engine on a generated story of a real one's shape, played through the real player with its
-// variable store: per step, load and start, the copy for a re-play, and the variables' save and restore.
+// Cost of the story engine on a generated story of a real one's shape, played through the real player with
+// its variable store: per step, load and start, the copy for a re-play, and the variables' save and restore.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/data/archive.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
-#include "engine/data/archive.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/scene/world.h"
@@ -31,7 +31,10 @@ std::string Guid(unsigned kind, unsigned n) {
 }
 
 engine::Json Port(const char* name, int direction, const std::string& guid) {
-  return {{"Name", name}, {"Direction", direction}, {"CanBeRemoved", false}, {"guid", guid},
+  return {{"Name", name},
+          {"Direction", direction},
+          {"CanBeRemoved", false},
+          {"guid", guid},
           {"Connections", engine::Json::array()}};
 }
 
@@ -48,8 +51,9 @@ void Connect(engine::Json& fromNode, const std::string& fromPortGuid, engine::Js
       {{"node_guid", fromNode["internal_guid"]}, {"port_guid", fromPortGuid}});
 }
 
-// `count` display nodes in a row, in the content format. Every fifth offers two options (the first once-only),
-// every seventh counts a visit into a story variable, and every text is shown behind a condition on it.
+// `count` display nodes in a row, in the content format. Every fifth offers two options (the first
+// once-only), every seventh counts a visit into a story variable, and every text is shown behind a condition
+// on it.
 std::string GenerateStory(int count) {
   enum : unsigned { kStart = 1, kShow, kOption, kPortIn, kPortExit };
   engine::Json nodes = engine::Json::array();
@@ -58,12 +62,13 @@ std::string GenerateStory(int count) {
                    {"Ports", engine::Json::array({Port("Exit", 1, Guid(kPortExit, 0))})}});
   // Display node i sits at index 1 + i; option nodes are appended after all display nodes.
   for (int i = 0; i < count; ++i) {
-    engine::Json n = {{"type", "StoryDisplayNode"},
-                      {"internal_guid", Guid(kShow, unsigned(i))},
-                      {"Ports", engine::Json::array({Port("Input", 0, Guid(kPortIn, unsigned(i))),
-                                                     Port("Exit", 1, Guid(kPortExit, unsigned(i + 1)))})},
-                      {"storyTexts", engine::Json::array({{{"conditionConfig", "bench/conditions/Counted"},
-                                                           {"storyText", "第 " + std::to_string(i) + " 段"}}})}};
+    engine::Json n = {
+        {"type", "StoryDisplayNode"},
+        {"internal_guid", Guid(kShow, unsigned(i))},
+        {"Ports", engine::Json::array({Port("Input", 0, Guid(kPortIn, unsigned(i))),
+                                       Port("Exit", 1, Guid(kPortExit, unsigned(i + 1)))})},
+        {"storyTexts", engine::Json::array({{{"conditionConfig", "bench/conditions/Counted"},
+                                             {"storyText", "第 " + std::to_string(i) + " 段"}}})}};
     if (i % 7 == 6) n["eventConfig"] = "bench/events/Count";
     nodes.push_back(std::move(n));
   }
@@ -96,8 +101,10 @@ std::string GenerateStory(int count) {
     if (i % 5 != 4) continue;
     for (int k = 0; k < 2; ++k, ++optionAt) {
       unsigned o = ++options;
-      Connect(nodes[size_t(1 + i)], Guid(kPortExit, unsigned(i + 1)), nodes[optionAt], Guid(kPortIn, 0x800000u + o));
-      Connect(nodes[optionAt], Guid(kPortExit, 0x800000u + o), nodes[size_t(2 + i)], Guid(kPortIn, unsigned(i + 1)));
+      Connect(nodes[size_t(1 + i)], Guid(kPortExit, unsigned(i + 1)), nodes[optionAt],
+              Guid(kPortIn, 0x800000u + o));
+      Connect(nodes[optionAt], Guid(kPortExit, 0x800000u + o), nodes[size_t(2 + i)],
+              Guid(kPortIn, unsigned(i + 1)));
     }
   }
   engine::Json graph = {{"type", "NarrativeGraph"},
@@ -174,6 +181,41 @@ void PlayStory(benchmark::State& state) {
 }
 BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Writes through twice the last-level cache, so what the next step reads comes from memory at every size.
+void EvictCaches() {
+  static std::vector<char> buffer(size_t(64) << 20);
+  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = char(buffer[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+// As PlayStory, with the caches emptied after the copy is made. A small story's fresh copy is otherwise still
+// in the cache when its play begins, which only the small sizes enjoy; in the game the frames between two
+// steps leave no story node there either.
+void PlayStoryFromMemory(benchmark::State& state) {
+  StoryWorld w(Story(int(state.range(0))));
+  NarrativeGraph* graph = w.Load();
+  NarrativeManager* player = w.Player();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player->DataBase()->ClearAllData();
+    player->PlayNarrative(graph);
+    w.world.Step();
+    EvictCaches();
+    state.ResumeTiming();
+    steps += PlayToEnd(*player);
+  }
+  state.counters["steps"] = double(steps) / double(state.iterations());
+  state.counters["ns_per_step"] =
+      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PlayStoryFromMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
 // Parsing the story file, copying and linking it, entering the first node.
 void LoadAndStartStory(benchmark::State& state) {
   const std::string& story = Story(int(state.range(0)));
@@ -197,7 +239,12 @@ void ParseStoryText(benchmark::State& state) {
 }
 BENCHMARK(ParseStoryText)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK(LoadAndStartStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(LoadAndStartStory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // A re-play of a loaded story: the running copy and the first node only.
 void ReplayStory(benchmark::State& state) {
@@ -235,6 +282,29 @@ void SaveAndRestoreVariables(benchmark::State& state) {
 }
 BENCHMARK(SaveAndRestoreVariables)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Writes to a store of `n` variables while a change listener hears the saved form: an overwrite of an
+// existing flag and a counter, and a new variable, per round.
+void WriteVariablesWithListener(benchmark::State& state) {
+  StoryWorld w(Story(1000));
+  NarrativeDataBase& store = *w.Player()->DataBase();
+  store.ClearAllData();
+  for (int64_t i = 0; i < state.range(0); ++i)
+    store.SetData("OptionNode.Triggered." + std::to_string(i), true);
+  size_t heard = 0;
+  store.OndatasChanged.Add([&](const std::string& json) { heard += json.size(); });
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    store.SetData("OptionNode.Triggered." + std::to_string(round % state.range(0)), true);
+    store.SetData("visits", round % 10);
+    store.SetData("new." + std::to_string(round), round);
+  }
+  benchmark::DoNotOptimize(heard);
+  state.counters["ns_per_write"] = benchmark::Counter(
+      3.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WriteVariablesWithListener)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // A branch node whose outputs lead to `n` display nodes, resolved on a running copy.
 void ResolveWideBranch(benchmark::State& state) {
   engine::World world;
@@ -260,8 +330,9 @@ void ResolveWideBranch(benchmark::State& state) {
   std::unique_ptr<VisualGraph> copy = asset.Clone();
   auto* wide = engine::Cast<BranchNode>(copy->Nodes[1].get());
   for (auto _ : state) benchmark::DoNotOptimize(wide->GetResultNodes());
-  state.counters["ns_per_output"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_output"] =
+      benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ResolveWideBranch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -274,8 +345,8 @@ void ProcessTimeTokens(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) text += "雨夜的钟声又响了一次，{" + std::string(names[i % 10]) + "} ";
   while (text.size() < 2000) text += "字";
   for (auto _ : state) benchmark::DoNotOptimize(TextVariableProcessor::ProcessVariable(text));
-  state.counters["ns_per_text"] = benchmark::Counter(double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_text"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(ProcessTimeTokens);

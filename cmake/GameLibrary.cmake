@@ -1,8 +1,15 @@
 # game_library(name [deps...]): the code of every .cpp under the folder of that name.
-# Normally a static library per folder. With GAME_SHARED the folders are views of one shared
+# Normally a static library per folder, linking only `deps` (the folder below it), so a call into a
+# higher folder does not link. With GAME_SHARED the folders are views of one shared
 # library, `gamecode`, made by game_libraries_done(): every program then links the code once
 # instead of carrying its own copy, which keeps the sanitizer build small on disk.
+# Every library is built after scripts/check-layers passes: an #include that reaches a higher
+# folder fails the build there, with its file and line.
 function(game_library name)
+  if(NOT TARGET check-layers)
+    add_custom_target(check-layers COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-layers
+                      COMMENT "Checking that no include reaches a higher layer" VERBATIM)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   if(GAME_SHARED)
     set_property(GLOBAL APPEND PROPERTY GAME_CODE_SOURCES ${srcs})
@@ -10,6 +17,8 @@ function(game_library name)
     target_link_libraries(${name} INTERFACE gamecode)
   elseif(srcs)
     add_library(${name} STATIC ${srcs})
+    add_dependencies(${name} check-layers)
+    set_property(TARGET ${name} PROPERTY GAME_LAYER ON)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
@@ -36,39 +45,35 @@ function(game_library_definitions name)
   endif()
 endfunction()
 
-# Static libraries may depend on each other in a cycle; the linker repeats them.
-function(game_link_late name)
-  if(GAME_SHARED)
-    return()
-  endif()
-  get_target_property(type ${name} TYPE)
-  foreach(dep ${ARGN})
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(dtype ${dep} TYPE)
-      if(NOT dtype STREQUAL "INTERFACE_LIBRARY")
-        target_link_libraries(${name} PUBLIC ${dep})
-      endif()
-    endif()
-  endforeach()
-  # The cycle spans every layer: one repetition does not always reach a symbol of the top one.
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-  endif()
-endfunction()
-
+# game_libraries_done(): with GAME_SHARED, makes `gamecode`; otherwise links each static library whole
+# into a program of its own (link-check-<name>) beside only the libraries below it, so any of its
+# objects that calls into a higher layer fails the build, used or not.
 function(game_libraries_done)
+  if(NOT GAME_SHARED)
+    get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(layer ${target} GAME_LAYER)
+      if(type STREQUAL "STATIC_LIBRARY" AND layer)
+        add_executable(link-check-${target} ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+        target_link_libraries(link-check-${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+      endif()
+    endforeach()
+  endif()
   if(GAME_SHARED)
     get_property(srcs GLOBAL PROPERTY GAME_CODE_SOURCES)
     get_property(uses GLOBAL PROPERTY GAME_CODE_USES)
     get_property(defs GLOBAL PROPERTY GAME_CODE_DEFINITIONS)
     add_library(gamecode SHARED ${srcs})
+    add_dependencies(gamecode check-layers)
     target_include_directories(gamecode PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(gamecode PUBLIC ${uses})
     target_compile_definitions(gamecode PUBLIC ${defs})
   endif()
 endfunction()
 
-# game_tests(folder): one GoogleTest program per test folder, run by CTest. Each finds the content, the
+# game_tests(folder libs...): one GoogleTest program per test folder, linking the library of its layer
+# (and so only those below it); each test case is its own CTest entry. Each finds the content, the
 # packed data and the game by the paths compiled in here (or the environment), also when run by hand.
 function(game_tests folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -79,6 +84,9 @@ function(game_tests folder)
     target_compile_definitions(test_${folder} PRIVATE GAME_TEST_CONTENT="${PROJECT_SOURCE_DIR}/content"
                                GAME_TEST_DATA="${CMAKE_BINARY_DIR}/app/data" GAME_TEST_BINARY="$<TARGET_FILE:game>")
     add_dependencies(test_${folder} game)
-    add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
+    # The cases are listed by running the program once after it is linked; a sanitizer build starts slowly.
+    # Parameterised cases are named by their index: some parameters print as long JSON or as bytes.
+    gtest_discover_tests(test_${folder} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${folder}/" NO_PRETTY_VALUES
+                         DISCOVERY_TIMEOUT 120)
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
+#include "extras/keypad/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
@@ -19,6 +20,8 @@
 #include "interface/inventoryui/Register.h"
 #include "interface/layout/Register.h"
 #include "interface/menu/Register.h"
+#include "interface/missionui/Register.h"
+#include "interface/overlayui/Register.h"
 #include "interface/screens/Register.h"
 #include "interface/slots/Register.h"
 #include "interface/story/Register.h"
@@ -41,14 +44,17 @@
 #include "story/Register.h"
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
+#include "world/behaviours/Register.h"
 #include "world/camera/Register.h"
 #include "world/character/Register.h"
+#include "world/hud/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
-#include "world/trigger/Register.h"
 #include "world/utility/Register.h"
+#include "world/trigger/Register.h"
+#include "world/view/Register.h"
 
 void RegisterGameTypes() {
   RegisterFrameworkTypes();
@@ -71,20 +77,25 @@ void RegisterGameTypes() {
   RegisterLookTypes();
   RegisterCameraTypes();
   RegisterWorldSoundTypes();
+  RegisterUtilityTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
-  RegisterUtilityTypes();
+  RegisterBehaviourTypes();
+  RegisterWorldHudTypes();
+  RegisterViewTypes();
   RegisterAssetTypes();
   RegisterDataUtilityTypes();
   RegisterArchiveTypes();
   RegisterArchiveScreenTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();
+  RegisterOverlayUITypes();
   RegisterEndingTypes();
   RegisterEndingScreenTypes();
   RegisterCharacteristicTypes();
   RegisterCharacteristicUITypes();
   RegisterMissionTypes();
+  RegisterMissionUITypes();
   RegisterInventoryTypes();
   RegisterInventoryUITypes();
   RegisterServicesTypes();
@@ -92,6 +103,7 @@ void RegisterGameTypes() {
   RegisterLoginTypes();
   RegisterConsoleTypes();
   RegisterEasterEggTypes();
+  RegisterKeypadTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

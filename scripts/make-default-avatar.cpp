@@ -1,7 +1,5 @@
 // make-default-avatar: writes the account picture shown while a player has none into the content folder.
 //   make-default-avatar [CONTENT_DIR]   (default: content)
-// Build: g++ -std=c++20 -I. scripts/make-default-avatar.cpp engine/render/image.cpp engine/core/log.cpp -lpng
-//        -o /tmp/make-default-avatar
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -1,14 +1,20 @@
-// make-room: writes the sample room's meshes (floor, walls, a table, the block its step, ledge and
-// ramps are scaled from) and its floor picture into the content folder, from the engine's primitive shapes.
+// make-room: writes the sample room's meshes as glTF files (floor, wall, table and the block its step,
+// ledge and ramps are scaled from, each with its buffer and material) and its floor picture into the
+// content folder, from the engine's primitive shapes; then the pixelated variant of the room's scene:
+// the room's objects as they are, with a camera drawing into a 256 x 144 point-filtered texture and a
+// full-screen raw image showing it. Run it again after changing the room's scene.
 //   make-room [CONTENT_DIR]   (default: content)
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <glm/glm.hpp>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/data/archive.h"
+#include "engine/data/content.h"
+#include "engine/render/gltf.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
 
@@ -23,31 +29,6 @@ void Append(MeshData& into, const MeshData& part, glm::vec3 offset) {
   into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
   into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
   for (uint32_t i : part.indices) into.indices.push_back(base + i);
-}
-
-// Text with enough digits to give the same floats back; written by hand so the output never depends
-// on the locale.
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.5g", double(v));
-  return buf;
-}
-
-bool WriteObj(const std::filesystem::path& file, const MeshData& m, const std::string& what) {
-  std::ofstream out(file, std::ios::binary);
-  out << "# " << what << " (written by make-room)\n";
-  for (const auto& p : m.positions) out << "v " << Num(p.x) << " " << Num(p.y) << " " << Num(p.z) << "\n";
-  for (const auto& t : m.uvs) out << "vt " << Num(t.x) << " " << Num(t.y) << "\n";
-  for (const auto& n : m.normals) out << "vn " << Num(n.x) << " " << Num(n.y) << " " << Num(n.z) << "\n";
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    out << "f";
-    for (size_t k = 0; k < 3; ++k) {
-      uint32_t v = m.indices[i + k] + 1;
-      out << " " << v << "/" << v << "/" << v;
-    }
-    out << "\n";
-  }
-  return bool(out);
 }
 
 // Wooden boards: warm stripes with a darker seam every eighth of the picture.
@@ -66,6 +47,54 @@ bool WriteFloorPicture(const std::filesystem::path& file) {
       p[3] = 255;
     }
   return engine::WritePng(file.string(), kSize, kSize, rgba);
+}
+
+// One mesh in a file of its own: a root node of the file's name holding it, so a scene names it by path.
+bool WriteMesh(const std::filesystem::path& dir, const std::string& name, engine::MeshData mesh,
+               engine::GltfWriteMaterial material, std::string& error) {
+  engine::GltfWriteScene scene;
+  scene.materials = {std::move(material)};
+  scene.meshes = {{name, std::move(mesh), 0}};
+  scene.nodes = {{name, -1, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f), -1},
+                 {name + "Mesh", 0, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(1.0f), 0}};
+  return engine::WriteGltf(dir / (name + ".gltf"), scene, &error);
+}
+
+// The room's scene again with the pixelated camera and its screen: the room's objects are copied as they
+// are, so the variant follows the room.
+bool WritePixelatedScene(const std::filesystem::path& content, std::string& error) {
+  const std::filesystem::path from = content / "scenes" / "SampleRoom.json";
+  std::optional<std::string> text = engine::ReadFileText(from);
+  if (!text) {
+    error = "cannot read " + from.string();
+    return false;
+  }
+  engine::Json scene;
+  try {
+    scene = engine::ParseJson(*text, from.string());
+  } catch (const engine::ContentError& e) {
+    error = e.what();
+    return false;
+  }
+  engine::Json& objects = scene["objects"];
+  objects.push_back(engine::Json::parse(R"({"id": 9001, "name": "PixelCamera", "position": [0.6, 1.9, -3.6],
+    "rotation": [20, -8, 0], "components": [
+      {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 50, "clearFlags": 0,
+       "backgroundColor": [0.05, 0.06, 0.08, 1], "depth": 1},
+      {"type": "PixelatedCamera", "mode": 0, "targetScreenSize": {"width": 256, "height": 144},
+       "display": {"object": 9003, "component": "RawImage"}}]})"));
+  objects.push_back(engine::Json::parse(R"({"id": 9002, "name": "PixelCanvas", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Canvas", "sortingOrder": 0},
+      {"type": "CanvasScaler", "screenMatchMode": 1, "uiScaleMode": 1, "referenceResolution": [1280, 720],
+       "matchWidthOrHeight": 0.5}],
+    "children": [{"id": 9003, "name": "PixelScreen", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "RawImage", "raycastTarget": false}]}]})"));
+  std::ofstream out(content / "scenes" / "SampleRoomPixelated.json", std::ios::binary);
+  out << scene.dump(1) << "\n";
+  if (!out) error = "cannot write the pixelated scene";
+  return bool(out);
 }
 
 }  // namespace
@@ -93,15 +122,17 @@ int main(int argc, char** argv) {
   // their box colliders take the same scale.
   MeshData block = engine::MakeBox({1.0f, 1.0f, 1.0f});
 
-  bool ok = WriteObj(dir / "Floor.obj", floor, "the sample room's floor") &&
-            WriteObj(dir / "Block.obj", block, "a unit block of the sample room") &&
-            WriteObj(dir / "Wall.obj", wall, "a wall of the sample room") &&
-            WriteObj(dir / "Table.obj", table, "the sample room's table") &&
-            WriteFloorPicture(dir / "FloorBoards.png");
+  std::string error;
+  bool ok = WriteFloorPicture(dir / "FloorBoards.png") &&
+            WriteMesh(dir, "Floor", floor, {"FloorBoards", {1, 1, 1, 1}, "FloorBoards.png", false}, error) &&
+            WriteMesh(dir, "Block", block, {"Stone", {0.55f, 0.55f, 0.58f, 1}, "", false}, error) &&
+            WriteMesh(dir, "Wall", wall, {"Plaster", {0.82f, 0.8f, 0.74f, 1}, "", false}, error) &&
+            WriteMesh(dir, "Table", table, {"Wood", {0.46f, 0.29f, 0.16f, 1}, "", false}, error) &&
+            WritePixelatedScene(content, error);
   if (!ok) {
-    std::cerr << "make-room: cannot write into " << dir << "\n";
+    std::cerr << "make-room: cannot write into " << content << ": " << error << "\n";
     return 1;
   }
-  std::cout << "make-room: wrote " << dir << "\n";
+  std::cout << "make-room: wrote " << dir << " and the pixelated room\n";
   return 0;
 }

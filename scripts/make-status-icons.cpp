@@ -1,7 +1,5 @@
 // make-status-icons: writes the characteristic bars' icons (white shapes the look assets tint) into the content folder.
 //   make-status-icons [CONTENT_DIR]   (default: content)
-// Build: g++ -std=c++20 -I. scripts/make-status-icons.cpp engine/render/image.cpp engine/core/log.cpp -lpng
-//        -o /tmp/make-status-icons
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,5 @@
 // make-story-media: writes the story screen's placeholder pictures and ticks into the content folder.
 //   make-story-media [CONTENT_DIR]   (default: content)
-// Build: g++ -std=c++20 -I. scripts/make-story-media.cpp engine/render/image.cpp engine/audio/tone.cpp
-//        engine/core/log.cpp -lpng -o /tmp/make-story-media   (or link the engine library)
 // The two story videos come from the video tool:
 //   make-test-video content/interface/media/Rain.mp4 --width 320 --height 180 --seconds 2 --fps 15 --pattern rain
 //   make-test-video content/interface/media/Dawn.mp4 --width 320 --height 180 --seconds 1.5 --fps 10 --pattern gradient

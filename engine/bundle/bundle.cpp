@@ -50,7 +50,7 @@ Entity* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo* type)
   try {
     Json j = ParseJson(*text, where);
     std::unique_ptr<Entity> made = Assets::Get().Parse(j, where, type);
-    if (auto* asset = dynamic_cast<Asset*>(made.get()); asset && asset->name.empty())
+    if (auto* asset = Cast<Asset>(made.get()); asset && asset->name.empty())
       asset->name = std::string(assetName);
     Entity* raw = made.get();
     assets_.emplace(std::string(assetName), std::move(made));

@@ -12,6 +12,8 @@ void Report(std::string_view kind, std::string_view detail) {
   if (auto& s = Sink()) s(kind, detail);
 }
 
+bool Reporting() { return bool(Sink()); }
+
 ReportSink SetReportSink(ReportSink sink) {
   ReportSink old = std::move(Sink());
   Sink() = std::move(sink);

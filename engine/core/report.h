@@ -11,6 +11,8 @@ using ReportSink = std::function<void(std::string_view kind, std::string_view de
 
 // Sends one line to the current sink (none: dropped). Main thread only.
 void Report(std::string_view kind, std::string_view detail);
+// Whether a sink listens: a line that costs something to make is made only then.
+bool Reporting();
 // Replaces the sink; answers the previous one.
 ReportSink SetReportSink(ReportSink sink);
 

@@ -156,9 +156,15 @@ class Types {
   static void Add(TypeInfo& info);
 };
 
+// The engine's own type test for entities: follows the registered bases, so it needs no RTTI walk
+// and answers as content does when it names a type.
 template <class T>
 T* Cast(Entity* e) {
   return e && e->Type().IsA(TypeOf<T>()) ? static_cast<T*>(e) : nullptr;
+}
+template <class T>
+const T* Cast(const Entity* e) {
+  return e && e->Type().IsA(TypeOf<T>()) ? static_cast<const T*>(e) : nullptr;
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/asset.h"
+#include "engine/data/json_reader.h"
 #include "engine/math/math3d.h"
 #include "engine/scene/world.h"
 
@@ -70,6 +71,9 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 
 Json ParseJson(std::string_view text, std::string_view file) {
   CheckDepth(text, file);
+  // Well-formed text, nearly all of it, takes the quick reader; the library reads the rest and words its
+  // faults.
+  if (std::optional<Json> quick = ReadJsonQuickly(text)) return std::move(*quick);
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -236,12 +240,12 @@ Entity* ReadRef(Archive& a, const Json& j, const TypeInfo& type, std::string_vie
 
 Json WriteRef(Archive& a, Entity* e) {
   if (!e) return nullptr;
-  if (auto* asset = dynamic_cast<engine::Asset*>(e)) {
+  if (auto* asset = Cast<Asset>(e)) {
     if (!asset->path().empty()) return Json{{"asset", asset->path()}};
     return nullptr;  // a run-time copy has no path to name
   }
-  const Object* o = dynamic_cast<const Object*>(e);
-  const Component* c = dynamic_cast<const Component*>(e);
+  const Object* o = Cast<Object>(e);
+  const Component* c = Cast<Component>(e);
   if (c) o = &c->object();
   if (!o) return nullptr;
   Json j = Json::object();

@@ -68,7 +68,7 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
     if (type && !t->IsA(*type)) throw ContentError(file + ": is a " + tname + ", not a " + type->name);
     made = t->create();
     Entity* raw = made.get();
-    if (auto* asset = dynamic_cast<Asset*>(raw)) {
+    if (auto* asset = Cast<Asset>(raw)) {
       asset->path_ = key;
       asset->name = Stem(key);
     }
@@ -89,7 +89,7 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
     made = loader(media, *source_);
     if (!made) throw ContentError(media + ": could not be loaded");
     if (type && !made->Type().IsA(*type)) throw ContentError(media + ": is a " + made->Type().name + ", not a " + type->name);
-    if (auto* asset = dynamic_cast<Asset*>(made.get())) {
+    if (auto* asset = Cast<Asset>(made.get())) {
       asset->path_ = key;
       if (asset->name.empty()) asset->name = Stem(key);
     }
@@ -134,7 +134,7 @@ std::unique_ptr<Entity> Assets::Clone(const Entity& original) {
   std::unique_ptr<Entity> copy = t.create();
   Archive r = Archive::Reader(j, nullptr, "copy of " + t.name);
   copy->Reflect(r);
-  if (auto* asset = dynamic_cast<Asset*>(copy.get())) asset->name += "(Clone)";
+  if (auto* asset = Cast<Asset>(copy.get())) asset->name += "(Clone)";
   return copy;
 }
 

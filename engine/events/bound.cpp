@@ -37,15 +37,15 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
   call.info = target->Type().FindMethod(call.method);
   // An object named without a component: the first of its components that has the method.
   if (!call.info)
-    if (auto* o = dynamic_cast<Object*>(target))
+    if (auto* o = Cast<Object>(target))
       for (auto& c : o->components())
         if ((call.info = c->Type().FindMethod(call.method))) {
           target = c.get();
           break;
         }
   if (!call.info) {
-    std::string who = dynamic_cast<Object*>(target) ? "object '" + static_cast<Object*>(target)->name + "'"
-                                                    : target->Type().name;
+    const Object* o = Cast<Object>(target);
+    std::string who = o ? "object '" + o->name + "'" : target->Type().name;
     a.Fail(f, who + " has no method '" + call.method + "' that content may call");
   }
   if (needBool && call.info->result != ValueKind::Bool)

@@ -88,19 +88,25 @@ class Delegate<R(A...)> {
 
 // A list of callbacks. A fire calls the list as it stood when the fire began; removal takes out
 // the most recent equal registration; a callback that throws stops that fire, and the exception
-// reaches the caller.
+// reaches the caller. Each change also drops the callbacks of destroyed entities, so a list that
+// outlives scenes does not grow by one dead entry per subscriber that went away.
 template <class... A>
 class Multicast {
  public:
   using Callback = Delegate<void(A...)>;
 
-  void Add(Callback cb) { Own().push_back(std::move(cb)); }
+  void Add(Callback cb) {
+    std::vector<Callback>& own = Own();
+    PruneDead(own);
+    own.push_back(std::move(cb));
+  }
   void Remove(const Callback& cb) {
     if (!list_) return;
     for (size_t i = list_->size(); i-- > 0;)
       if ((*list_)[i] == cb) {
         std::vector<Callback>& own = Own();
         own.erase(own.begin() + long(i));
+        PruneDead(own);
         return;
       }
   }
@@ -133,6 +139,10 @@ class Multicast {
     else if (list_.use_count() > 1)
       list_ = std::make_shared<std::vector<Callback>>(*list_);
     return *list_;
+  }
+
+  static void PruneDead(std::vector<Callback>& list) {
+    std::erase_if(list, [](const Callback& c) { return !c.alive(); });
   }
 
   std::shared_ptr<std::vector<Callback>> list_;

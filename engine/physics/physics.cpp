@@ -11,8 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
-#include "engine/physics/contacts.h"
 #include "engine/render/mesh_asset.h"
+#include "engine/physics/contacts.h"
 #include "engine/scene/world.h"
 
 namespace engine {

@@ -20,12 +20,12 @@ void Batch2D::Add(const Quad2D& quad) {
   vertices_.insert(vertices_.end(), quad.corners.begin(), quad.corners.end());
   if (!runs_.empty()) {
     Run& last = runs_.back();
-    if (last.texture == quad.texture && last.clip == quad.clip) {
+    if (last.texture == quad.texture && last.clip == quad.clip && last.material == quad.material) {
       ++last.quadCount;
       return;
     }
   }
-  runs_.push_back({quad.texture, quad.clip, index, 1});
+  runs_.push_back({quad.texture, quad.clip, quad.material, index, 1});
 }
 
 void Batch2D::Clear() {

@@ -11,6 +11,10 @@
 #include "engine/render/handles.h"
 
 namespace engine {
+class UiMaterial;
+}
+
+namespace engine {
 
 // Pixels from the bottom-left corner of the screen, y up.
 struct PixelRect {
@@ -35,18 +39,20 @@ struct Quad2D {
   std::array<Vertex2D, 4> corners;
   Texture texture;
   std::optional<PixelRect> clip;  // scissor; nothing outside it is drawn
+  const UiMaterial* material = nullptr;  // nothing: the plain interface shader; lives through the frame
 
   // An upright rectangle from `min` (bottom-left) to `max`.
   static Quad2D Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, Texture texture = {},
                      glm::vec2 uvMin = glm::vec2(0.0f), glm::vec2 uvMax = glm::vec2(1.0f));
 };
 
-// Collects quads and groups neighbours that share a texture and clip into runs, one draw each.
+// Collects quads and groups neighbours that share a texture, clip and material into runs, one draw each.
 class Batch2D {
  public:
   struct Run {
     Texture texture;
     std::optional<PixelRect> clip;
+    const UiMaterial* material = nullptr;
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
   };

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <string_view>
 #include <unordered_map>
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/log.h"
+#include "engine/render/ui_material.h"
 
 namespace engine {
 namespace {
@@ -114,6 +114,56 @@ void main() {}
 
 constexpr int kShadowSize = 2048;
 
+// A triangle over the whole viewport, made from the vertex index alone.
+const char* kFullVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Depth of field: each pixel gathers a disc of its neighbours as wide as its own blur; a nearer
+// neighbour only counts as far as its own blur reaches, so sharp things in front keep their edges.
+const char* kDofFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2D uDepth;
+uniform vec2 uClip;   // near, far
+uniform vec4 uFocus;  // focus distance, blur start, blur range, largest radius in pixels
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Distance(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  float n = uClip.x, f = uClip.y;
+  return 2.0 * n * f / (f + n - z * (f - n));
+}
+float Blur(float d) {
+  float far = clamp((d - uFocus.y) / max(uFocus.z, 0.0001), 0.0, 1.0);
+  float near = clamp((uFocus.x - d) / max(uFocus.x, 0.0001), 0.0, 1.0);
+  return max(far, near) * uFocus.w;
+}
+void main() {
+  float d = Distance(vUv);
+  float r = Blur(d);
+  vec4 sum = texture(uTex, vUv);
+  float weight = 1.0;
+  const int kTaps = 24;
+  for (int i = 0; i < kTaps; ++i) {
+    float t = sqrt((float(i) + 0.5) / float(kTaps));
+    float a = float(i) * 2.39996;
+    vec2 offset = vec2(cos(a), sin(a)) * t * r;
+    vec2 uv = vUv + offset * uTexel;
+    float sd = Distance(uv);
+    float k = sd >= d ? 1.0 : clamp(Blur(sd) / max(length(offset), 0.001), 0.0, 1.0);
+    sum += texture(uTex, uv) * k;
+    weight += k;
+  }
+  fragColor = vec4((sum / weight).rgb, 1.0);
+}
+)";
+
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -134,6 +184,34 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// "UI/ChannelNoise": the quad cut into _Segment horizontal bands, each torn sideways by its own amount,
+// red and blue pulled apart, and grain over it, all scaled by _NoiseStrength; _NoiseSeed picks the pattern.
+const char* kUiChannelNoiseFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float _NoiseStrength;
+uniform float _NoiseSeed;
+uniform int _Segment;
+out vec4 fragColor;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+  float strength = clamp(_NoiseStrength, 0.0, 1.0);
+  float bands = max(float(_Segment), 1.0);
+  float band = floor(vUv.y * bands);
+  float tear = (hash(band * 12.9898 + _NoiseSeed * 78.233) - 0.5) * strength * 0.2;
+  vec4 r = texture(uTex, vUv + vec2(tear + 0.01 * strength, 0.0));
+  vec4 g = texture(uTex, vUv + vec2(tear, 0.0));
+  vec4 b = texture(uTex, vUv + vec2(tear - 0.01 * strength, 0.0));
+  float grain = hash(dot(gl_FragCoord.xy, vec2(12.9898, 78.233)) + _NoiseSeed * 3.7);
+  vec4 c = vec4(r.r, g.g, b.b, g.a) * vColor;
+  // Bands flicker darker too, so a flat colour breaks up as well as a picture.
+  c.rgb *= 1.0 - strength * 0.6 * hash(band + _NoiseSeed * 5.1);
+  c.rgb = mix(c.rgb, vec3(grain), strength * 0.35);
+  fragColor = c;
+}
 )";
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
@@ -226,7 +304,8 @@ class GlRenderer final : public Renderer {
   void DoDestroyMesh(uint32_t id) override;
   void DoSetQuality(int level) override { quality_ = level; }
   void DoBeginFrame(const glm::vec4& clearColor) override;
-  void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) override;
+  void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect,
+                     glm::ivec2 targetSize) override;
   void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
                   std::span<const LocalLight> lights) override;
   void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) override;
@@ -234,6 +313,8 @@ class GlRenderer final : public Renderer {
   void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) override;
   void DoEndShadowPass() override;
   void DoEndCamera() override;
+  void DoDrawDepthOfField(uint32_t sourceId, uint32_t destinationId, glm::ivec4 rect,
+                          const DepthOfFieldParams& params) override;
   void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) override;
   bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;
 
@@ -249,6 +330,7 @@ class GlRenderer final : public Renderer {
     GLint lightDir = -1, lightColor = -1, ambient = -1, proj = -1;
     GLint localCount = -1, localPos = -1, localDir = -1, localColor = -1, localShape = -1;
     GLint shadowOn = -1, shadowMatrix = -1, shadowMap = -1;
+    GLint depth = -1, clip = -1, focus = -1, texel = -1;
     std::vector<Extra> extras;  // float and int uniforms that material properties feed
   };
   struct GlMesh {
@@ -256,18 +338,22 @@ class GlRenderer final : public Renderer {
     GLsizei indexCount = 0;
   };
   struct GlTarget {
-    GLuint fbo = 0, depth = 0;
+    GLuint fbo = 0, depth = 0, depthTexture = 0;
     uint32_t textureId = 0;
   };
 
-  bool MakeProgram(Program& p, const std::string& defines, const char* vs, const char* fs, std::string& error);
+  bool MakeProgram(Program& p, const std::string& defines, const char* vs, const char* fs,
+                   std::string& error);
   GLuint TextureName(uint32_t id) const;
   void BindTexture(uint32_t id);
 
   Window& window_;
   std::array<Program, 4> mesh_;  // by ShaderKind
   Program ui_;
+  Program uiNoise_;  // "UI/ChannelNoise"
   Program shadow_;
+  Program dof_;
+  GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowDepth_ = 0;
   std::unordered_map<uint32_t, GLuint> textures_;
   std::unordered_map<uint32_t, GlTarget> targets_;
@@ -301,6 +387,10 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
   p.shadowOn = glGetUniformLocation(p.name, "uShadowOn");
   p.shadowMatrix = glGetUniformLocation(p.name, "uShadowMatrix");
   p.shadowMap = glGetUniformLocation(p.name, "uShadowMap");
+  p.depth = glGetUniformLocation(p.name, "uDepth");
+  p.clip = glGetUniformLocation(p.name, "uClip");
+  p.focus = glGetUniformLocation(p.name, "uFocus");
+  p.texel = glGetUniformLocation(p.name, "uTexel");
   GLint count = 0;
   glGetProgramiv(p.name, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -311,11 +401,13 @@ bool GlRenderer::MakeProgram(Program& p, const std::string& defines, const char*
     // Set per draw from its lights and the frame's shadow map, never from material properties.
     if (std::string_view(name).starts_with("uLocal") || std::string_view(name).starts_with("uShadow"))
       continue;
-    if (type == GL_FLOAT || type == GL_INT) p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
+    if (type == GL_FLOAT || type == GL_INT)
+      p.extras.push_back({name, glGetUniformLocation(p.name, name), type});
   }
   glUseProgram(p.name);
   if (p.tex >= 0) glUniform1i(p.tex, 0);
   if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
+  if (p.depth >= 0) glUniform1i(p.depth, 1);
   return true;
 }
 
@@ -336,10 +428,19 @@ bool GlRenderer::Init(std::string& error) {
     error = "2D: " + error;
     return false;
   }
+  if (!MakeProgram(uiNoise_, "", kUiVertex, kUiChannelNoiseFragment, error)) {
+    error = "UI/ChannelNoise: " + error;
+    return false;
+  }
   if (!MakeProgram(shadow_, "", kShadowVertex, kShadowFragment, error)) {
     error = "shadow map: " + error;
     return false;
   }
+  if (!MakeProgram(dof_, "", kFullVertex, kDofFragment, error)) {
+    error = "depth of field: " + error;
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
   // The shadow map: depth only, compared in the lookup; outside it everything is lit.
   glGenTextures(1, &shadowDepth_);
   glBindTexture(GL_TEXTURE_2D, shadowDepth_);
@@ -369,7 +470,8 @@ bool GlRenderer::Init(std::string& error) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  ApplyOptions(white_, TextureInfo{1, 1, TextureFormat::RGBA8, {TextureFilter::Point, TextureWrap::Repeat}, {}});
+  ApplyOptions(white_,
+               TextureInfo{1, 1, TextureFormat::RGBA8, {TextureFilter::Point, TextureWrap::Repeat}, {}});
 
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -387,11 +489,14 @@ bool GlRenderer::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, color)));
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -407,6 +512,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [id, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.depthTexture) glDeleteTextures(1, &t.depthTexture);
   }
   for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
   for (auto& [id, m] : meshes_) {
@@ -417,7 +523,10 @@ GlRenderer::~GlRenderer() {
   for (auto& p : mesh_)
     if (p.name) glDeleteProgram(p.name);
   if (ui_.name) glDeleteProgram(ui_.name);
+  if (uiNoise_.name) glDeleteProgram(uiNoise_.name);
   if (shadow_.name) glDeleteProgram(shadow_.name);
+  if (dof_.name) glDeleteProgram(dof_.name);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
   if (white_) glDeleteTextures(1, &white_);
@@ -449,7 +558,8 @@ bool GlRenderer::DoCreateTexture(uint32_t id, const TextureInfo& info, std::span
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
   }
   ApplyOptions(name, info);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -466,10 +576,13 @@ void GlRenderer::DoUpdateTexture(uint32_t id, const TextureInfo& info, int x, in
   std::vector<uint8_t> rows = BottomUp(pixels, width, height, info.channels());
   glBindTexture(GL_TEXTURE_2D, TextureName(id));
   GLenum format = info.format == TextureFormat::R8 ? GL_RED : GL_RGBA;
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, info.height - y - height, width, height, format, GL_UNSIGNED_BYTE, rows.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, info.height - y - height, width, height, format, GL_UNSIGNED_BYTE,
+                  rows.data());
 }
 
-void GlRenderer::DoSetTextureOptions(uint32_t id, const TextureInfo& info) { ApplyOptions(TextureName(id), info); }
+void GlRenderer::DoSetTextureOptions(uint32_t id, const TextureInfo& info) {
+  ApplyOptions(TextureName(id), info);
+}
 
 void GlRenderer::DoDestroyTexture(uint32_t id) {
   auto it = textures_.find(id);
@@ -487,12 +600,24 @@ bool GlRenderer::DoCreateTarget(uint32_t id, uint32_t textureId, const RenderTar
   glGenTextures(1, &colour);
   glBindTexture(GL_TEXTURE_2D, colour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.width, info.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  ApplyOptions(colour, TextureInfo{info.width, info.height, TextureFormat::RGBA8,
-                                   {info.options.filter, TextureWrap::Clamp}, {}});
+  ApplyOptions(
+      colour,
+      TextureInfo{
+          info.width, info.height, TextureFormat::RGBA8, {info.options.filter, TextureWrap::Clamp}, {}});
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  if (info.options.depth) {
+  if (info.options.depthTexture) {
+    glGenTextures(1, &t.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, t.depthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, info.width, info.height, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depthTexture, 0);
+  } else if (info.options.depth) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, info.width, info.height);
@@ -514,6 +639,7 @@ bool GlRenderer::DoCreateTarget(uint32_t id, uint32_t textureId, const RenderTar
              std::to_string(e) + ")");
     glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.depthTexture) glDeleteTextures(1, &t.depthTexture);
     glDeleteTextures(1, &colour);
     return false;
   }
@@ -538,6 +664,7 @@ void GlRenderer::DoDestroyTarget(uint32_t id) {
   if (it == targets_.end()) return;
   glDeleteFramebuffers(1, &it->second.fbo);
   if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+  if (it->second.depthTexture) glDeleteTextures(1, &it->second.depthTexture);
   DoDestroyTexture(it->second.textureId);
   targets_.erase(it);
 }
@@ -571,9 +698,10 @@ bool GlRenderer::DoUploadMesh(uint32_t id, const MeshData& data) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   }
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   m.indexCount = GLsizei(data.indices.size());
   return true;
@@ -708,10 +836,10 @@ void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
   glVertexAttrib2f(2, 0.0f, 0.0f);
   glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ribbon.positions.size() * sizeof(glm::vec3)), ribbon.positions.data(),
-               GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ribbon.indices.size() * sizeof(uint32_t)), ribbon.indices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ribbon.positions.size() * sizeof(glm::vec3)),
+               ribbon.positions.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ribbon.indices.size() * sizeof(uint32_t)),
+               ribbon.indices.data(), GL_STREAM_DRAW);
   // The ribbon faces the camera, but which way it winds depends on the direction of the strip.
   glDisable(GL_CULL_FACE);
   glDrawElements(GL_TRIANGLES, GLsizei(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -760,6 +888,39 @@ void GlRenderer::DoEndCamera() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::DoDrawDepthOfField(uint32_t sourceId, uint32_t destinationId, glm::ivec4 rect,
+                                    const DepthOfFieldParams& params) {
+  auto from = targets_.find(sourceId);
+  if (from == targets_.end()) return;
+  GLuint fbo = 0;
+  if (auto it = targets_.find(destinationId); it != targets_.end()) fbo = it->second.fbo;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(rect.x, rect.y, rect.z, rect.w);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(dof_.name);
+  glUniform2f(dof_.clip, params.nearClip, params.farClip);
+  // The radius is given for a 720-pixel-high picture and scales with the source.
+  const RenderTargetInfo* info = FindRenderTarget(RenderTarget{sourceId});
+  float scale = info ? float(info->height) / 720.0f : 1.0f;
+  glUniform4f(dof_.focus, params.focusDistance, params.blurStart, params.blurRange, params.maxRadius * scale);
+  glUniform2f(dof_.texel, info ? 1.0f / float(info->width) : 0.0f, info ? 1.0f / float(info->height) : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, from->second.depthTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureName(from->second.textureId));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) {
   glm::ivec2 size = window_.drawableSize();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -771,13 +932,16 @@ void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> 
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (runs.empty()) return;
 
-  glUseProgram(ui_.name);
   glm::mat4 proj = glm::ortho(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f);
-  glUniformMatrix4fv(ui_.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  for (const Program* p : {&uiNoise_, &ui_}) {
+    glUseProgram(p->name);
+    glUniformMatrix4fv(p->proj, 1, GL_FALSE, glm::value_ptr(proj));
+  }
+  const Program* current = &ui_;
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(Vertex2D)), batch.vertices().data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(Vertex2D)),
+               batch.vertices().data(), GL_STREAM_DRAW);
   if (batch.quadCount() > uiIndexQuads_) {
     // The index pattern never changes, so the buffer only grows.
     uiIndexQuads_ = std::max(batch.quadCount(), uiIndexQuads_ * 2);
@@ -792,6 +956,20 @@ void GlRenderer::DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> 
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    const UiMaterial* material = run.material;
+    const Program* wanted =
+        material && material->shader().kind() == UiShader::Kind::ChannelNoise ? &uiNoise_ : &ui_;
+    if (wanted != current) {
+      current = wanted;
+      glUseProgram(current->name);
+    }
+    if (material)
+      for (const Extra& e : current->extras) {
+        if (e.type == GL_FLOAT)
+          glUniform1f(e.location, material->GetFloat(e.name));
+        else
+          glUniform1i(e.location, material->GetInt(e.name));
+      }
     BindTexture(run.texture.id);
     glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));

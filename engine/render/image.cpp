@@ -14,6 +14,15 @@ bool Image::valid() const {
          pixels.size() == size_t(width) * size_t(height) * size_t(channels);
 }
 
+Image TransparentImage(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.channels = 4;
+  image.pixels.assign(size_t(width) * size_t(height) * 4, 0);
+  return image;
+}
+
 namespace {
 
 std::optional<Image> FinishRead(png_image& png, const std::string& what) {

@@ -19,6 +19,9 @@ struct Image {
   bool valid() const;
 };
 
+// An RGBA picture of the given size, every pixel transparent black.
+Image TransparentImage(int width, int height);
+
 // Reads a PNG file as RGBA; logs and gives nothing when the file is missing or not a PNG.
 std::optional<Image> ReadPng(const std::string& path);
 // Decodes PNG bytes held in memory (a downloaded picture) as RGBA.

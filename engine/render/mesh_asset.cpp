@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/gltf.h"
 #include "engine/render/obj.h"
 #include "engine/scene/world.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 namespace {
@@ -18,14 +20,74 @@ struct RuntimeMeshes {
   std::vector<std::unique_ptr<MeshAsset>> owned;
 };
 
+std::unique_ptr<Entity> LoadGltf(const std::string& file, ContentSource& source) {
+  std::optional<std::string> bytes = source.Read(file);
+  if (!bytes) return nullptr;
+  std::string error;
+  std::optional<GltfModel> model = ParseGltf(*bytes, file, source, &error);
+  // The cause goes with the load error, so the content check names it.
+  if (!model) throw ContentError(error);
+  auto m = std::make_unique<MeshAsset>();
+  std::vector<std::unique_ptr<Texture2D>> textures;
+  for (GltfImage& gi : model->images) {
+    auto t = std::make_unique<Texture2D>();
+    t->filterMode = gi.point ? Texture2D::FilterMode::Point : Texture2D::FilterMode::Bilinear;
+    t->SetImage(std::move(gi.image));
+    t->name = file + " picture " + std::to_string(textures.size());
+    textures.push_back(std::move(t));
+  }
+  std::vector<MeshAsset::Part> parts;
+  for (const GltfPart& gp : model->parts) {
+    MeshAsset::Part p;
+    p.name = gp.name;
+    p.baseColor = gp.baseColor;
+    p.node = gp.node;
+    p.texture = gp.image >= 0 ? textures[size_t(gp.image)].get() : nullptr;
+    // The part's own vertices: those its indices reach, renumbered.
+    const MeshData& all = model->mesh;
+    std::vector<int64_t> remap(all.positions.size(), -1);
+    for (uint32_t k = gp.firstIndex; k < gp.firstIndex + gp.indexCount; ++k) {
+      uint32_t v = all.indices[k];
+      if (remap[v] < 0) {
+        remap[v] = int64_t(p.data.positions.size());
+        p.data.positions.push_back(all.positions[v]);
+        if (!all.normals.empty()) p.data.normals.push_back(all.normals[v]);
+        if (!all.uvs.empty()) p.data.uvs.push_back(all.uvs[v]);
+        if (!all.colors.empty()) p.data.colors.push_back(all.colors[v]);
+      }
+      p.data.indices.push_back(uint32_t(remap[v]));
+    }
+    parts.push_back(std::move(p));
+  }
+  std::vector<MeshAsset::Node> nodes;
+  for (const GltfNode& n : model->nodes) nodes.push_back({n.name, n.parent, n.world});
+  m->SetData(std::move(model->mesh));
+  m->SetParts(std::move(parts), std::move(textures));
+  m->SetNodes(std::move(nodes));
+  return m;
+}
+
 }  // namespace
 
 MeshAsset::MeshAsset() : id_(++nextMeshId) {}
+MeshAsset::~MeshAsset() = default;
 
 void MeshAsset::SetData(MeshData data) {
   data_ = std::move(data);
   bounds_ = data_.bounds();
   ++version_;
+}
+
+void MeshAsset::SetParts(std::vector<Part> parts, std::vector<std::unique_ptr<Texture2D>> textures) {
+  parts_ = std::move(parts);
+  textures_ = std::move(textures);
+  ++version_;
+}
+
+int MeshAsset::FindNode(std::string_view name) const {
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].name == name) return int(i);
+  return -1;
 }
 
 MeshAsset* MeshAsset::Create(MeshData data, std::string name) {
@@ -49,6 +111,8 @@ void AddMeshLoaders(Assets& assets) {
                           m->SetData(std::move(*data));
                           return m;
                         });
+  assets.RegisterLoader(".gltf", &LoadGltf);
+  assets.RegisterLoader(".glb", &LoadGltf);
 }
 
 }  // namespace engine

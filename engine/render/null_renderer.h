@@ -2,7 +2,11 @@
 // the meshes each frame would have drawn, in order, so tests see what a scene pass submitted.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/render/renderer.h"
+#include "engine/render/ui_material.h"
 
 namespace engine {
 
@@ -23,6 +27,29 @@ class NullRenderer final : public Renderer {
   };
   // The current (or last finished) frame's mesh draws.
   const std::vector<Draw>& draws() const { return draws_; }
+  // An interface run drawn through a material: its shader and its values as the frame's end saw them.
+  struct UiMaterialRun {
+    std::string shader;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, int, std::less<>> ints;
+    uint32_t quadCount = 0;
+  };
+  // The last finished frame's interface runs that had a material, in drawing order.
+  const std::vector<UiMaterialRun>& uiMaterialRuns() const { return uiMaterialRuns_; }
+  // The frame's camera passes, in order: the target each drew into (0: the screen) and its size.
+  struct Pass {
+    uint32_t target = 0;
+    glm::ivec2 size{0};
+    float fieldOfView = 0.0f;
+  };
+  const std::vector<Pass>& passes() const { return passes_; }
+  // The frame's depth-of-field passes, in order.
+  struct PostPass {
+    uint32_t source = 0;
+    uint32_t destination = 0;
+    DepthOfFieldParams params;
+  };
+  const std::vector<PostPass>& postPasses() const { return postPasses_; }
   // Off, draws are only counted (benchmarks).
   bool recordDraws = true;
 
@@ -40,9 +67,18 @@ class NullRenderer final : public Renderer {
   void DoSetQuality(int) override {}
   void DoBeginFrame(const glm::vec4&) override {
     draws_.clear();
+    passes_.clear();
+    postPasses_.clear();
     camera_ = 0;
   }
-  void DoBeginCamera(const CameraParams&, uint32_t, glm::ivec4, glm::ivec2) override { ++camera_; }
+  void DoBeginCamera(const CameraParams& camera, uint32_t target, glm::ivec4, glm::ivec2 size) override {
+    ++camera_;
+    passes_.push_back({target, size, camera.fieldOfView});
+  }
+  void DoDrawDepthOfField(uint32_t source, uint32_t destination, glm::ivec4,
+                          const DepthOfFieldParams& params) override {
+    postPasses_.push_back({source, destination, params});
+  }
   void DoDrawMesh(uint32_t mesh, const glm::mat4& model, const Material& material, uint32_t texture,
                   std::span<const LocalLight> lights) override {
     if (!recordDraws) return;
@@ -55,12 +91,21 @@ class NullRenderer final : public Renderer {
   void DoDrawShadowCaster(uint32_t, const glm::mat4&) override {}
   void DoEndShadowPass() override {}
   void DoEndCamera() override {}
-  void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run>) override {}
+  void DoEndFrame(const Batch2D&, std::span<const Batch2D::Run> runs) override {
+    uiMaterialRuns_.clear();
+    if (!recordDraws) return;
+    for (const Batch2D::Run& run : runs)
+      if (const UiMaterial* m = run.material)
+        uiMaterialRuns_.push_back({std::string(m->shader().name()), m->floats(), m->ints(), run.quadCount});
+  }
   bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) override;
 
  private:
   glm::ivec2 screen_;
   std::vector<Draw> draws_;
+  std::vector<UiMaterialRun> uiMaterialRuns_;
+  std::vector<Pass> passes_;
+  std::vector<PostPass> postPasses_;
   int camera_ = 0;
 };
 

@@ -46,11 +46,12 @@ Texture Renderer::CreateTexture(int width, int height, TextureFormat format, std
 Texture Renderer::CreateTexture(const Image& image, const TextureOptions& options) {
   if (!image.valid()) {
     Reject("cannot make a texture from an image of " + Size(image.width, image.height) + " with " +
-           std::to_string(image.channels) + " channels and " + std::to_string(image.pixels.size()) + " bytes");
+           std::to_string(image.channels) + " channels and " + std::to_string(image.pixels.size()) +
+           " bytes");
     return {};
   }
-  return CreateTexture(image.width, image.height, image.channels == 1 ? TextureFormat::R8 : TextureFormat::RGBA8,
-                       image.pixels, options);
+  return CreateTexture(image.width, image.height,
+                       image.channels == 1 ? TextureFormat::R8 : TextureFormat::RGBA8, image.pixels, options);
 }
 
 Texture Renderer::LoadTexture(const std::string& pngPath, const TextureOptions& options) {
@@ -65,12 +66,13 @@ bool Renderer::UpdateTexture(Texture texture, std::span<const uint8_t> pixels) {
   return UpdateTexture(texture, 0, 0, info->width, info->height, pixels);
 }
 
-bool Renderer::UpdateTexture(Texture texture, int x, int y, int width, int height, std::span<const uint8_t> pixels) {
+bool Renderer::UpdateTexture(Texture texture, int x, int y, int width, int height,
+                             std::span<const uint8_t> pixels) {
   const TextureInfo* info = FindTexture(texture);
   if (!info) return Reject("update of a texture that does not exist");
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > info->width - width || y > info->height - height)
-    return Reject("the rectangle " + Size(width, height) + " at " + std::to_string(x) + "," + std::to_string(y) +
-                  " is not inside the " + Size(info->width, info->height) + " texture");
+    return Reject("the rectangle " + Size(width, height) + " at " + std::to_string(x) + "," +
+                  std::to_string(y) + " is not inside the " + Size(info->width, info->height) + " texture");
   size_t want = size_t(width) * size_t(height) * size_t(info->channels());
   if (pixels.size() != want)
     return Reject("an update of " + Size(width, height) + " needs " + std::to_string(want) + " bytes, got " +
@@ -114,13 +116,16 @@ RenderTarget Renderer::CreateRenderTarget(int width, int height, const RenderTar
   }
   uint32_t id = NextId(), textureId = NextId();
   RenderTargetInfo info{width, height, options, Texture{textureId}};
+  if (info.options.depthTexture) info.options.depth = true;
   if (!DoCreateTarget(id, textureId, info)) {
     Reject("the backend could not make a " + Size(width, height) + " render target");
     return {};
   }
   targets_.emplace(id, info);
-  textures_.emplace(textureId, TextureInfo{width, height, TextureFormat::RGBA8, {options.filter, TextureWrap::Clamp},
-                                           RenderTarget{id}});
+  textures_.emplace(
+      textureId,
+      TextureInfo{
+          width, height, TextureFormat::RGBA8, {options.filter, TextureWrap::Clamp}, RenderTarget{id}});
   return RenderTarget{id};
 }
 
@@ -137,7 +142,8 @@ Texture Renderer::TargetTexture(RenderTarget target) const {
 bool Renderer::ReadTarget(RenderTarget target, std::vector<uint8_t>& rgba) {
   const RenderTargetInfo* info = FindRenderTarget(target);
   if (!info) return Reject("read of a render target that does not exist");
-  if (inCamera_ && camera_.target == target) return Reject("read of a render target while a camera draws into it");
+  if (inCamera_ && camera_.target == target)
+    return Reject("read of a render target while a camera draws into it");
   return DoReadTarget(target.id, *info, rgba);
 }
 
@@ -260,6 +266,22 @@ bool Renderer::BeginCamera(const CameraParams& camera) {
   inCamera_ = true;
   ++stats_.cameras;
   DoBeginCamera(camera, camera.target.id, rect, size);
+  return true;
+}
+
+bool Renderer::DrawDepthOfField(RenderTarget source, RenderTarget destination, glm::ivec4 rect,
+                                const DepthOfFieldParams& params) {
+  if (!inFrame_) return Reject("DrawDepthOfField outside a frame");
+  if (inCamera_ || inShadow_) return Reject("DrawDepthOfField inside a camera or shadow pass");
+  const RenderTargetInfo* from = FindRenderTarget(source);
+  if (!from || !from->options.depthTexture)
+    return Reject("depth of field from a target without a depth texture");
+  if (source == destination) return Reject("depth of field into its own source");
+  if (destination && !FindRenderTarget(destination))
+    return Reject("depth of field into a target that does not exist");
+  if (rect.z <= 0 || rect.w <= 0) return false;
+  ++stats_.postPasses;
+  DoDrawDepthOfField(source.id, destination.id, rect, params);
   return true;
 }
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/batch2d.h"
 #include "engine/render/camera.h"
@@ -40,6 +39,20 @@ struct TextureInfo {
 struct RenderTargetOptions {
   bool depth = true;  // a 24-bit depth buffer, so cameras drawing into it depth-test
   TextureFilter filter = TextureFilter::Linear;
+  // The depth buffer can be read by a later pass (depth of field); implies `depth`.
+  bool depthTexture = false;
+};
+
+// A blur by distance from the camera over a camera's finished picture. Distances are along the view
+// axis, in world units; the blur grows from nothing to `maxRadius` pixels (of a 720-pixel-high
+// picture) between `blurStart` and `blurStart + blurRange`, and likewise nearer than `focusDistance`.
+struct DepthOfFieldParams {
+  float focusDistance = 10.0f;
+  float blurStart = 10.0f;
+  float blurRange = 10.0f;
+  float maxRadius = 6.0f;
+  float nearClip = 0.3f;  // of the camera that drew the picture
+  float farClip = 1000.0f;
 };
 
 struct RenderTargetInfo {
@@ -55,11 +68,12 @@ struct RenderStats {
   int meshDraws = 0;
   int culled = 0;         // mesh renderers a scene pass left out as outside a camera's view
   int shadowCasters = 0;  // meshes drawn into the shadow map
-  int triangles = 0;  // of meshes and line ribbons
+  int triangles = 0;      // of meshes and line ribbons
   int lineStrips = 0;
   int quads = 0;
-  int batches = 0;  // 2D draws after grouping
-  int rejected = 0;  // calls refused (out of order, stale handles, bad sizes)
+  int postPasses = 0;  // depth-of-field passes
+  int batches = 0;     // 2D draws after grouping
+  int rejected = 0;    // calls refused (out of order, stale handles, bad sizes)
 };
 
 // Calls are checked here, the same for every backend; a backend only draws.
@@ -125,6 +139,10 @@ class Renderer {
   void NoteCulled(int count) { stats_.culled += count; }
   void DrawLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color);
   void EndCamera();
+  // Outside a camera pass: blurs `source` (a target with a depth texture) by depth into `destination`
+  // (none: the screen) over `rect`, pixels of the destination from its bottom-left.
+  bool DrawDepthOfField(RenderTarget source, RenderTarget destination, glm::ivec4 rect,
+                        const DepthOfFieldParams& params);
   // Drawn after every camera, in the order given.
   void DrawQuad(const Quad2D& quad);
   void EndFrame();
@@ -155,7 +173,8 @@ class Renderer {
   virtual void DoSetQuality(int level) = 0;
   virtual void DoBeginFrame(const glm::vec4& clearColor) = 0;
   // targetId 0 is the screen; rect is the viewport in pixels of the target.
-  virtual void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect, glm::ivec2 targetSize) = 0;
+  virtual void DoBeginCamera(const CameraParams& camera, uint32_t targetId, glm::ivec4 rect,
+                             glm::ivec2 targetSize) = 0;
   // textureId 0 draws as white.
   virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material,
                           uint32_t textureId, std::span<const LocalLight> lights) = 0;
@@ -164,6 +183,8 @@ class Renderer {
   virtual void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) = 0;
   virtual void DoEndShadowPass() = 0;
   virtual void DoEndCamera() = 0;
+  virtual void DoDrawDepthOfField(uint32_t sourceId, uint32_t destinationId, glm::ivec4 rect,
+                                  const DepthOfFieldParams& params) = 0;
   // Only runs whose textures are alive (or none) are passed.
   virtual void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) = 0;
   virtual bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) = 0;

@@ -5,6 +5,8 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
+#include "engine/render/post_process.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -32,6 +34,7 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 glm::ivec2 Camera::targetSize() const {
+  if (RenderTexture* t = renderTexture_.get()) return {t->width(), t->height()};
   if (target_) return targetSize_;
   const Screen& s = Screen::Get();
   return {s.width(), s.height()};
@@ -77,6 +80,7 @@ void Camera::Reflect(Archive& a) {
   a("backgroundColor", backgroundColor);
   a("depth", depth);
   a("cullingMask", cullingMask);
+  a("postProcessing", postProcessing);
   if (a.reading()) {
     // A view that cannot be projected is a content fault, not something to draw garbage from.
     if (!(fieldOfView > 0.0f && fieldOfView < 180.0f))
@@ -114,6 +118,11 @@ MeshData::Bounds MeshRenderer::worldBounds() const {
   glm::vec3 extent(0.0f);
   for (int i = 0; i < 3; ++i) extent += glm::abs(glm::vec3(world[i])) * half[i];
   return {centre - extent, centre + extent};
+}
+
+size_t MeshRenderer::partCount() const {
+  MeshAsset* m = mesh.get();
+  return m && !m->parts().empty() ? m->parts().size() : 1;
 }
 
 void MeshRenderer::Reflect(Archive& a) {
@@ -156,6 +165,8 @@ void RegisterSceneTypes() {
   Types::Register<MeshRenderer>();
   Types::Register<Light>();
   Types::Register<MeshAsset>();
+  RegisterPostProcessTypes();
+  RegisterVirtualCameraTypes();
 }
 
 }  // namespace engine

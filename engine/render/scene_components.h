@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_asset.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/object.h"
 #include "engine/ui/sprite.h"
 
@@ -32,9 +33,15 @@ class Camera final : public Component {
   float depth = 0.0f;                  // lower draws first
   uint32_t cullingMask = 0xffffffffu;  // the object layers it draws
 
+  // Draws its picture through the depth-of-field override of the volume in effect, if any.
+  bool postProcessing = false;
+
   // A render target to draw into instead of the screen (made at run time with its size).
   RenderTarget targetTexture() const { return target_; }
   void SetTargetTexture(RenderTarget target, glm::ivec2 size);
+  // Or a render texture, which the scene pass makes on the renderer; nothing draws to the screen.
+  RenderTexture* renderTexture() const { return renderTexture_.get(); }
+  void SetTargetTexture(RenderTexture* texture) { renderTexture_ = Ref<RenderTexture>(texture); }
 
   // The first enabled camera on an active object tagged "MainCamera", or nothing.
   static Camera* main();
@@ -56,6 +63,7 @@ class Camera final : public Component {
  private:
   RenderTarget target_;
   glm::ivec2 targetSize_{0};
+  Ref<RenderTexture> renderTexture_;
 };
 
 // How one part of a mesh is shaded, as content names it.
@@ -74,9 +82,13 @@ class MeshRenderer final : public Component {
   ENGINE_TYPE(MeshRenderer, Component)
  public:
   Ref<MeshAsset> mesh;
-  // The first is the mesh's; more are kept for meshes with several parts.
+  // One per part of the mesh, in order; a part with none listed here is drawn with its own material
+  // from the mesh's file (base colour and picture, lit), and a mesh of one part lit white.
   std::vector<MeshMaterial> materials;
   bool castShadows = true;
+
+  // The parts it draws: the mesh's parts, or 1 for a mesh drawn whole.
+  size_t partCount() const;
 
   // The mesh's box in world space (nothing drawn when there is no mesh).
   MeshData::Bounds worldBounds() const;

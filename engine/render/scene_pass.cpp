@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/post_process.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -37,18 +38,52 @@ float DistanceToBox(const glm::vec3& p, const MeshData::Bounds& b) {
 ScenePass::~ScenePass() {
   for (auto& [key, u] : meshes_) renderer_.DestroyMesh(Mesh{u.handle});
   for (auto& [key, u] : textures_) renderer_.DestroyTexture(Texture{u.handle});
+  for (auto& [key, t] : targets_) renderer_.DestroyRenderTarget(t.target);
+  for (auto& [key, t] : postTargets_) renderer_.DestroyRenderTarget(t.target);
 }
 
-Mesh ScenePass::MeshOf(MeshAsset& asset) {
-  Upload& u = meshes_[asset.id()];
+RenderTarget ScenePass::TargetOf(RenderTexture& texture) {
+  HeldTarget& held = targets_[&texture];
+  held.lastUsed = draws_;
+  if (held.target && held.owner.get() == &texture) return held.target;
+  if (held.target) renderer_.DestroyRenderTarget(held.target);
+  RenderTargetOptions options;
+  options.depth = texture.depthBits() > 0;
+  options.filter =
+      texture.filterMode() == Texture2D::FilterMode::Point ? TextureFilter::Point : TextureFilter::Linear;
+  held.owner = Ref<Entity>(&texture);
+  held.size = {texture.width(), texture.height()};
+  held.target = renderer_.CreateRenderTarget(texture.width(), texture.height(), options);
+  if (Texture2D* shown = texture.texture())
+    shown->SetRendererTexture(renderer_.TargetTexture(held.target), texture.width(), texture.height());
+  return held.target;
+}
+
+RenderTarget ScenePass::PostTargetOf(Camera& camera, glm::ivec2 size) {
+  HeldTarget& held = postTargets_[&camera];
+  held.lastUsed = draws_;
+  if (held.target && held.owner.get() == &camera && held.size == size) return held.target;
+  if (held.target) renderer_.DestroyRenderTarget(held.target);
+  RenderTargetOptions options;
+  options.depthTexture = true;
+  held.owner = Ref<Entity>(&camera);
+  held.size = size;
+  held.target = renderer_.CreateRenderTarget(size.x, size.y, options);
+  return held.target;
+}
+
+Mesh ScenePass::MeshOf(MeshAsset& asset, size_t part) {
+  // Parts share the asset's key space: its id in the high bits, the part in the low ones.
+  Upload& u = meshes_[(asset.id() << 16) | uint64_t(part & 0xffff)];
   u.lastUsed = draws_;
   if (u.handle && u.version == asset.version()) return Mesh{u.handle};
-  if (u.handle && renderer_.UpdateMesh(Mesh{u.handle}, asset.data())) {
+  const MeshData& data = part < asset.parts().size() ? asset.parts()[part].data : asset.data();
+  if (u.handle && renderer_.UpdateMesh(Mesh{u.handle}, data)) {
     u.version = asset.version();
     return Mesh{u.handle};
   }
   if (u.handle) renderer_.DestroyMesh(Mesh{u.handle});
-  u.handle = renderer_.CreateMesh(asset.data()).id;
+  u.handle = renderer_.CreateMesh(data).id;
   u.version = asset.version();
   return Mesh{u.handle};
 }
@@ -118,19 +153,36 @@ void ScenePass::DrawShadowMap(const glm::vec3& lightDirection) {
   glm::mat4 view = glm::lookAtLH(centre - dir * (radius * 2.0f), centre, up);
   glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
   if (!renderer_.BeginShadowPass(proj * view)) return;
-  for (MeshRenderer* r : renderers_)
-    if (r->castShadows) renderer_.DrawShadowCaster(MeshOf(*r->mesh), r->transform().localToWorld());
+  for (MeshRenderer* r : renderers_) {
+    if (!r->castShadows) continue;
+    glm::mat4 model = r->transform().localToWorld();
+    for (size_t p = 0, n = r->partCount(); p < n; ++p) renderer_.DrawShadowCaster(MeshOf(*r->mesh, p), model);
+  }
   renderer_.EndShadowPass();
 }
 
 void ScenePass::DrawCamera(Camera& camera) {
   CameraParams params = camera.Params();
+  if (RenderTexture* texture = camera.renderTexture()) params.target = TargetOf(*texture);
   glm::ivec2 size = renderer_.screenSize();
   if (params.target) {
     const RenderTargetInfo* info = renderer_.FindRenderTarget(params.target);
     if (info) size = {info->width, info->height};
   }
-  if (!renderer_.BeginCamera(params)) return;
+  // With depth of field the camera draws into a picture of its viewport's size, which is then
+  // blurred into its place. A camera that clears nothing loses what lay under it there.
+  DepthOfField* dof = nullptr;
+  if (camera.postProcessing)
+    if (VolumeProfile* profile = Volume::Current()) dof = profile->TryGetDepthOfField();
+  glm::ivec4 rect = params.PixelRect(size);
+  CameraParams drawn = params;
+  RenderTarget post;
+  if (dof && rect.z > 0 && rect.w > 0) post = PostTargetOf(camera, {rect.z, rect.w});
+  if (post) {
+    drawn.target = post;
+    drawn.viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+  }
+  if (!renderer_.BeginCamera(drawn)) return;
   glm::mat4 viewProj = params.ProjectionMatrix(params.Aspect(size)) * params.ViewMatrix();
   std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
   glm::vec3 eye = params.position, forward = params.forward();
@@ -144,8 +196,18 @@ void ScenePass::DrawCamera(Camera& camera) {
       ++culled;
       continue;
     }
-    bool transparent = !r->materials.empty() && r->materials.front().transparent();
-    items_.push_back({r, b, glm::dot((b.min + b.max) * 0.5f - eye, forward), transparent});
+    float depth = glm::dot((b.min + b.max) * 0.5f - eye, forward);
+    const MeshAsset& mesh = *r->mesh;
+    if (mesh.parts().empty()) {
+      bool transparent = !r->materials.empty() && r->materials.front().transparent();
+      items_.push_back({r, 0, b, depth, transparent});
+      continue;
+    }
+    for (size_t p = 0; p < mesh.parts().size(); ++p) {
+      bool transparent =
+          p < r->materials.size() ? r->materials[p].transparent() : mesh.parts()[p].baseColor.a < 1.0f;
+      items_.push_back({r, int(p), b, depth, transparent});
+    }
   }
   renderer_.NoteCulled(culled);
   // Opaque first, nearest first (hidden pixels fail the depth test early); then transparent, furthest
@@ -157,10 +219,20 @@ void ScenePass::DrawCamera(Camera& camera) {
 
   for (const Item& item : items_) {
     MeshRenderer& r = *item.renderer;
-    Material material =
-        r.materials.empty() ? Material(ShaderKind::LitColor) : r.materials.front().ToMaterial();
-    if (material.textured() && !r.materials.empty())
-      if (Texture2D* t = r.materials.front().texture.get()) material.texture = TextureOf(*t);
+    const auto part = size_t(item.part);
+    Material material(ShaderKind::LitColor);
+    Texture2D* picture = nullptr;
+    if (part < r.materials.size()) {
+      material = r.materials[part].ToMaterial();
+      picture = r.materials[part].texture.get();
+    } else if (part < r.mesh->parts().size()) {
+      // The part's own material from its file.
+      const MeshAsset::Part& p = r.mesh->parts()[part];
+      picture = p.texture;
+      material = Material(picture ? ShaderKind::LitTexture : ShaderKind::LitColor);
+      material.color = p.baseColor;
+    }
+    if (material.textured() && picture) material.texture = TextureOf(*picture);
     chosen_.clear();
     if (material.lit() && !localLights_.empty()) {
       nearest_.clear();
@@ -172,9 +244,13 @@ void ScenePass::DrawCamera(Camera& camera) {
       std::partial_sort(nearest_.begin(), nearest_.begin() + std::ptrdiff_t(n), nearest_.end());
       for (size_t i = 0; i < n; ++i) chosen_.push_back(localLights_[size_t(nearest_[i].second)]);
     }
-    renderer_.DrawMesh(MeshOf(*r.mesh), r.transform().localToWorld(), material, chosen_);
+    renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
   renderer_.EndCamera();
+  if (post)
+    renderer_.DrawDepthOfField(post, params.target, rect,
+                               {dof->focusDistance, dof->blurStart, dof->blurRange, dof->maxRadius,
+                                params.nearClip, params.farClip});
 }
 
 void ScenePass::Evict() {
@@ -190,6 +266,19 @@ void ScenePass::Evict() {
   };
   sweep(meshes_, [this](uint32_t h) { renderer_.DestroyMesh(Mesh{h}); });
   sweep(textures_, [this](uint32_t h) { renderer_.DestroyTexture(Texture{h}); });
+  // A released render texture gives its target back at once; a camera's picture once it stops using it.
+  auto let = [this](auto& held, bool byUse) {
+    for (auto it = held.begin(); it != held.end();) {
+      if (!it->second.owner || (byUse && draws_ - it->second.lastUsed > keepFrames)) {
+        renderer_.DestroyRenderTarget(it->second.target);
+        it = held.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  let(targets_, false);
+  let(postTargets_, true);
 }
 
 }  // namespace engine

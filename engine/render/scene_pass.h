@@ -28,6 +28,8 @@ class ScenePass {
   // Uploads not used for this many draws are let go (their asset has gone).
   int keepFrames = 120;
   size_t cachedMeshes() const { return meshes_.size(); }
+  // Renderer targets held for render textures and for cameras' post-processing.
+  size_t heldTargets() const { return targets_.size() + postTargets_.size(); }
 
  private:
   struct Upload {
@@ -37,12 +39,16 @@ class ScenePass {
   };
   struct Item {
     MeshRenderer* renderer = nullptr;
+    int part = 0;
     MeshData::Bounds bounds;
     float depth = 0.0f;  // along the camera's forward axis
     bool transparent = false;
   };
 
-  Mesh MeshOf(MeshAsset& asset);
+  // The upload of a part of the mesh (part 0 of a mesh without parts is the whole mesh).
+  Mesh MeshOf(MeshAsset& asset, size_t part);
+  RenderTarget TargetOf(RenderTexture& texture);
+  RenderTarget PostTargetOf(Camera& camera, glm::ivec2 size);
   Texture TextureOf(Texture2D& texture);
   void DrawCamera(Camera& camera);
   void DrawShadowMap(const glm::vec3& lightDirection);
@@ -51,6 +57,14 @@ class ScenePass {
   Renderer& renderer_;
   std::unordered_map<uint64_t, Upload> meshes_;
   std::unordered_map<uint64_t, Upload> textures_;
+  struct HeldTarget {
+    Ref<Entity> owner;  // the render texture or camera it is for; let go once that has gone
+    RenderTarget target;
+    glm::ivec2 size{0};
+    int lastUsed = 0;
+  };
+  std::unordered_map<const void*, HeldTarget> targets_;      // by render texture
+  std::unordered_map<const void*, HeldTarget> postTargets_;  // by camera
   int draws_ = 0;
   // Gathered once a frame, shared by every camera.
   std::vector<MeshRenderer*> renderers_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/core/white_space.h"
 #include "engine/data/asset.h"
 #include "engine/data/scene_file.h"
 #include "engine/scene/world.h"
@@ -55,34 +56,8 @@ size_t PendingOperations(World& world) { return AsyncOperations::Of(world).size(
 
 // Scene names
 
-bool IsBlankName(std::string_view name) {
-  size_t i = 0;
-  while (i < name.size()) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x80) {
-      if (!std::isspace(c)) return false;
-      ++i;
-      continue;
-    }
-    // Decodes one UTF-8 sequence; anything malformed is not white space.
-    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
-    if (extra < 0 || i + size_t(extra) >= name.size()) return false;
-    uint32_t cp = c & (0x3f >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(name[i + size_t(k)]);
-      if ((cc & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3f);
-    }
-    bool space = cp == 0x85 || cp == 0xa0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200a) || cp == 0x2028 ||
-                 cp == 0x2029 || cp == 0x202f || cp == 0x205f || cp == 0x3000;
-    if (!space) return false;
-    i += size_t(extra) + 1;
-  }
-  return true;
-}
-
 bool IsSceneName(std::string_view name) {
-  if (IsBlankName(name)) return false;
+  if (IsBlank(name)) return false;
   if (name.find_first_of("/\\") != std::string_view::npos) return false;
   return IsSafeContentPath(name);
 }

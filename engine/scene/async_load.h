@@ -73,8 +73,6 @@ class SceneLoad final : public AsyncOperation {
   World* world_ = nullptr;
 };
 
-// Empty, or only white space (ASCII and the Unicode spaces, the ideographic space among them).
-bool IsBlankName(std::string_view name);
 // Whether `name` can name a scene: not blank, no "..", no slash or backslash, safe as a path part.
 bool IsSceneName(std::string_view name);
 // The scene file ("scenes/<name>.json") the content holds for `name`; when there is no exact match,

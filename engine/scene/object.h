@@ -215,6 +215,7 @@ class Object final : public Entity {
   bool activeInHierarchy_ = false;  // set when placed in a scene
   bool hooksRan_ = false;           // destroy hooks have run
   bool detached_ = false;           // taken out of its scene, waiting to be freed
+  bool detachQueued_ = false;       // to be taken out with the rest of a destroy batch
   bool holdActivation_ = false;     // being loaded: components wait for World::Activate
   int registryIndex_ = -1;
   Transform transform_;

@@ -49,9 +49,9 @@ size_t World::NextStaticSlot() {
 
 void World::ReportException(const char* what, const Entity* where, const char* message) {
   std::string place;
-  if (auto* c = dynamic_cast<const Component*>(where))
+  if (auto* c = Cast<Component>(where))
     place = std::string(" in ") + c->Type().name + " on '" + c->object().name + "'";
-  else if (auto* o = dynamic_cast<const Object*>(where))
+  else if (auto* o = Cast<Object>(where))
     place = " on '" + o->name + "'";
   else if (where)
     place = std::string(" in ") + where->Type().name;
@@ -147,6 +147,15 @@ void World::Activate(Object& root) {
 
 void World::RunAwakeAndEnable(Object& o) {
   if (!o.alive() || !o.activeInHierarchy_) return;
+  if (!AwakeAndEnableComponents(o)) return;
+  std::vector<Object*> kids;
+  for (auto& k : o.children_) kids.push_back(k.get());
+  for (Object* k : kids)
+    if (o.alive() && k->alive() && k->parent_ == &o) RunAwakeAndEnable(*k);
+}
+
+bool World::AwakeAndEnableComponents(Object& o) {
+  // Indexed: a hook may add components, which run in this same pass.
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
     if (!c->alive()) continue;
@@ -154,19 +163,16 @@ void World::RunAwakeAndEnable(Object& o) {
       c->awoken_ = true;
       Guard("Awake", c, [&] { c->Awake(); });
     }
-    if (!o.alive() || !o.activeInHierarchy_) return;
+    if (!o.alive() || !o.activeInHierarchy_) return false;
     if (c->alive() && c->enabled_) EnableComponent(*c);
   }
-  std::vector<Object*> kids;
-  for (auto& k : o.children_) kids.push_back(k.get());
-  for (Object* k : kids)
-    if (o.alive() && k->alive() && k->parent_ == &o) RunAwakeAndEnable(*k);
+  return true;
 }
 
 void World::Register(Component* c) {
   c->registryIndex_ = int(components_.size());
   components_.push_back(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = Cast<Behaviour>(c)) {
     b->behaviourIndex_ = int(behaviours_.size());
     b->hooks_ = b->Type().hooks;
     behaviours_.push_back(b);
@@ -177,7 +183,7 @@ void World::EnableComponent(Component& c) {
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
   Guard("OnEnable", &c, [&] { c.OnEnable(); });
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+  if (auto* b = Cast<Behaviour>(&c); b && !b->started_ && !b->startQueued_) {
     b->startQueued_ = true;
     startQueue_.push_back(b);
   }
@@ -198,20 +204,11 @@ void World::SetHierarchyActive(Object& o, bool active) {
     return;
   }
   if (active) {
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component* c = o.components_[i].get();
-      if (!c->alive()) continue;
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        Guard("Awake", c, [&] { c->Awake(); });
-      }
-      if (!o.alive() || !o.activeInHierarchy_) return;
-      if (c->alive() && c->enabled_) EnableComponent(*c);
-    }
+    if (!AwakeAndEnableComponents(o)) return;
   } else {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+      if (auto* b = Cast<Behaviour>(c)) b->StopAllRoutines();
       if (c->alive()) DisableComponent(*c);
     }
   }
@@ -313,7 +310,9 @@ void World::FlushPendingDestroy() {
   while (!pendingRaw_.empty() || !pendingComponents_.empty()) {
     auto objects = std::move(pendingRaw_);
     pendingRaw_.clear();
-    for (Object* o : objects) DestroyImmediateDead(*o);
+    for (Object* o : objects)
+      if (!o->detached_) RunDestroyHooks(*o);
+    DetachAll(objects);
     auto comps = std::move(pendingComponents_);
     pendingComponents_.clear();
     for (Component* c : comps) {
@@ -323,12 +322,40 @@ void World::FlushPendingDestroy() {
   }
 }
 
-void World::DestroyImmediateDead(Object& o) {
-  if (o.detached_) return;
-  RunDestroyHooks(o);
-  std::unique_ptr<Object> owned;
-  Detach(o, owned);
-  if (owned) graveyard_.push_back(std::move(owned));
+void World::DetachAll(const std::vector<Object*>& objects) {
+  // Each sibling list the batch touches is swept once: taking many siblings out one by one would shift the
+  // list for each of them.
+  std::vector<std::vector<std::unique_ptr<Object>>*> lists;
+  for (Object* o : objects) {
+    if (o->detached_ || o->detachQueued_) continue;
+    if (!o->parent_ && !o->scene_) {
+      std::unique_ptr<Object> owned;  // in no scene: only the graveyard can hold it
+      Detach(*o, owned);
+      if (owned) graveyard_.push_back(std::move(owned));
+      continue;
+    }
+    lists.push_back(o->parent_ ? &o->parent_->children_ : &o->scene_->roots_);
+    o->detachQueued_ = true;
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  for (auto* list : lists) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+      std::unique_ptr<Object>& p = (*list)[i];
+      if (p->detachQueued_) {
+        p->detachQueued_ = false;
+        p->detached_ = true;
+        graveyard_.push_back(std::move(p));
+      } else {
+        if (kept != i) (*list)[kept] = std::move(p);
+        ++kept;
+      }
+    }
+    list->resize(kept);
+  }
+  // One that its list did not hold (still being loaded, say) stays where it is, as a search would leave it.
+  for (Object* o : objects) o->detachQueued_ = false;
 }
 
 Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {

@@ -157,6 +157,9 @@ class World {
 
   void Register(Component* c);
   void RunAwakeAndEnable(Object& o);
+  // Awake, then OnEnable, for each component of `o` in turn; false once `o` is destroyed or
+  // deactivated by one of them.
+  bool AwakeAndEnableComponents(Object& o);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void SetHierarchyActive(Object& o, bool active);
@@ -165,7 +168,8 @@ class World {
   void RunDestroyHooks(Component& c);
   void Detach(Object& o, std::unique_ptr<Object>& out);
   void FlushPendingDestroy();
-  void DestroyImmediateDead(Object& o);
+  // Takes the destroyed objects out of their sibling lists into the graveyard.
+  void DetachAll(const std::vector<Object*>& objects);
   void Compact();
   void FixedStep();
   void RunFixedUpdates();

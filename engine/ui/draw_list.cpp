@@ -19,6 +19,7 @@ void UiQuadSink::Add(const std::array<glm::vec3, 4>& corners, const std::array<g
   for (size_t i = 0; i < 4; ++i) q.corners[i] = Vertex2D{glm::vec2(corners[i]), uvs[i], color};
   q.texture = texture;
   q.clip = clip;
+  q.material = material;
   quads->push_back(q);
 }
 
@@ -46,6 +47,7 @@ void BuildDrawList(World& world, UiDrawList& out) {
     for (const UiItem& item : ci.items) {
       if (item.alpha <= 0.0f) continue;
       sink.clip.reset();
+      sink.material = item.graphic->material.get();
       if (item.clip) {
         PixelRect px = ToPixels(*item.clip);
         if (px.empty()) continue;  // masked away entirely

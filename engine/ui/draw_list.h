@@ -35,6 +35,7 @@ struct UiQuad {
   std::array<Vertex2D, 4> corners;
   UiTexture texture;
   std::optional<PixelRect> clip;
+  const UiMaterial* material = nullptr;  // the graphic's own material, if it has one
 };
 
 struct UiCanvasDraw {
@@ -54,6 +55,7 @@ struct UiDrawList {
 struct UiQuadSink {
   std::vector<UiQuad>* quads = nullptr;
   std::optional<PixelRect> clip;
+  const UiMaterial* material = nullptr;  // of the graphic being listed
   // A quad from four world corners (which are screen pixels under an overlay canvas).
   void Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, glm::vec4 color,
            const UiTexture& texture);

@@ -235,6 +235,7 @@ void Text::Populate(UiQuadSink& sink, float alpha) {
       }
       quad.texture = tex;
       quad.clip = sink.clip;
+      quad.material = sink.material;
       if (sink.quads) sink.quads->push_back(quad);
     }
   }

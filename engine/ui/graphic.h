@@ -8,6 +8,7 @@
 
 #include "engine/core/enum_values.h"
 #include "engine/scene/object.h"
+#include "engine/render/ui_material.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
@@ -31,6 +32,9 @@ class Graphic : public Behaviour {
   void SetColorAlpha(float a) { color.a = a; }
   // A multiplier the owning control applies for its state (pressed, disabled...).
   glm::vec4 tint{1.0f};
+  // Drawn through this material's shader instead of the plain one; made at run time, not read from content.
+  std::shared_ptr<UiMaterial> material;
+  void SetMaterial(std::shared_ptr<UiMaterial> m) { material = std::move(m); }
 
   // Whether a pointer at `screen` counts as over this graphic (inside its rectangle).
   virtual bool Raycast(glm::vec2 screen) const;

@@ -65,7 +65,7 @@ Entity* RuntimeAt(Archive& a, const Json& j, std::string_view f, bool& isRuntime
 
 Json WriteAsset(Archive& a, const Entity* e) {
   if (!e) return nullptr;
-  if (auto* asset = dynamic_cast<const Asset*>(e); asset && !asset->path().empty())
+  if (auto* asset = Cast<Asset>(e); asset && !asset->path().empty())
     return Json{{"asset", asset->path()}};
   if (uint64_t key = detail::RuntimeAssetKey(e)) return Json{{"runtime", key}};
   (void)a;

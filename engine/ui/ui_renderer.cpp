@@ -64,6 +64,7 @@ void UiRenderer::Submit(const UiDrawList& list) {
       quad.corners = q.corners;
       quad.texture = Resolve(q.texture);
       quad.clip = q.clip;
+      quad.material = q.material;
       renderer_.DrawQuad(quad);
     }
   // Pictures and fonts that stopped showing (or went away) give their textures back.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/input/input.h"
 #include "extras/console/ConsoleTerminal.h"
 #include "extras/console/NarrativeCommand.h"
@@ -34,8 +35,6 @@ std::vector<std::unique_ptr<CommandBase>> MakeConsoleCommands() {
 }
 
 namespace {
-
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 template <class T>
 T* FindAsset(const std::string& name) {
@@ -189,7 +188,7 @@ bool EndingCommand::OnCommand(const std::vector<std::string>& args) {
   }
   const std::string verb = ConsoleLower(args[1]);
   const std::string& name = args[2];
-  if (Blank(verb) || Blank(name)) return false;
+  if (engine::IsBlank(verb) || engine::IsBlank(name)) return false;
   if (verb != "complete" && verb != "add" && verb != "remove") return false;
   EndingConfig* config = FindAsset<EndingConfig>(name);
   if (!config || !config->ending) return false;

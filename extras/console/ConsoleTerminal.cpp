@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
@@ -117,7 +118,7 @@ bool ConsoleTerminal::SpecialCommand(const std::string& command) {
 }
 
 void ConsoleTerminal::Invoke(const std::string& command) {
-  if (std::all_of(command.begin(), command.end(), IsSpace)) return;
+  if (engine::IsBlank(command)) return;
   if (SpecialCommand(command)) return;
   std::vector<std::string> words;
   size_t start = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/data/archive.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
@@ -22,6 +23,8 @@ void DeveloperUIForm::OnBackButtonClick() {
   Close();
   if (UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(Constant::UIConstant::AboutMenuKey);
 }
+
+void DeveloperUIForm::OpenBrowser(std::string url) { engine::Platform::Get().OpenUrl(url); }
 
 void DeveloperUIForm::Reflect(engine::Archive& a) {
   UIFormBase::Reflect(a);

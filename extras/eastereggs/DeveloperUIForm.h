@@ -1,6 +1,8 @@
 // The developer page reached from the about screen; its way back leads to the about screen again.
 #pragma once
 
+#include <string>
+
 #include "engine/ui/selectable.h"
 #include "framework/ui/UIFormBase.h"
 
@@ -11,6 +13,8 @@ class DeveloperUIForm : public UIFormBase {
 
   // Closes the page and opens "AboutMenu".
   void OnBackButtonClick();
+  // The page's links: a web address opens in the system browser (anything else is refused).
+  void OpenBrowser(std::string url);
 
   void Awake() override;
   void OnDestroy() override;

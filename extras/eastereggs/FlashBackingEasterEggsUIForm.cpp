@@ -1,6 +1,8 @@
 #include "extras/eastereggs/FlashBackingEasterEggsUIForm.h"
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
+#include "engine/ui/graphic.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
@@ -20,6 +22,19 @@ void FlashBackingEasterEggsUIForm::OnClose() {
   if (AudioComponent* audio = GameEntry::Audio()) audio->UnPauseAllMusic();
 }
 
+void FlashBackingEasterEggsUIForm::ReportPanel(engine::RectTransform& panel) {
+  // Headless runs see each panel by its words, or by its name when it has none.
+  for (engine::Text* t : panel.object().GetComponentsInChildren<engine::Text>())
+    if (!t->text().empty()) {
+      std::string line = t->text();
+      for (char& c : line)
+        if (c == '\n') c = ' ';
+      engine::Report("flashback", line);
+      return;
+    }
+  engine::Report("flashback", panel.object().name);
+}
+
 engine::Routine FlashBackingEasterEggsUIForm::Show() {
   co_await engine::EndOfFrame();
   for (size_t i = 0; i < flashBackingInfos.size(); ++i) {
@@ -27,7 +42,10 @@ engine::Routine FlashBackingEasterEggsUIForm::Show() {
     if (i > 0)
       if (engine::RectTransform* previous = flashBackingInfos[i - 1].panel.get())
         previous->object().SetActive(false);
-    if (engine::RectTransform* panel = flashBackingInfos[i].panel.get()) panel->object().SetActive(true);
+    if (engine::RectTransform* panel = flashBackingInfos[i].panel.get()) {
+      panel->object().SetActive(true);
+      ReportPanel(*panel);
+    }
     co_await engine::WaitRealSeconds(flashBackingInfos[i].delayTime);
   }
   co_await engine::EndOfFrame();

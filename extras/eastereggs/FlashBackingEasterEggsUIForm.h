@@ -26,5 +26,6 @@ class FlashBackingEasterEggsUIForm : public UIFormBase {
 
  private:
   engine::Routine Show();
+  void ReportPanel(engine::RectTransform& panel);
   engine::RoutineHandle showing_;
 };

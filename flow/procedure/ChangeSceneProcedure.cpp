@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "flow/procedure/GameLogicProcedure.h"
 #include "flow/procedure/LoginProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
@@ -20,10 +21,6 @@ namespace {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return s;
-}
-
-bool Blank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void ChangeSceneProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   ResourceComponent* resource = GameEntry::Resource();
   const bool packed = resource && !resource->EditorMode();
   // A blank name has no pack to ask for; the scene component refuses it.
-  if (packed && !Blank(loadSceneName) && Lower(loadSceneName) != Lower(gameEntryKeyWord)) {
+  if (packed && !engine::IsBlank(loadSceneName) && Lower(loadSceneName) != Lower(gameEntryKeyWord)) {
     const std::string path = BundlePath(loadSceneName);
     if (!resource->BundleHasLoaded(path)) {
       if (bus)

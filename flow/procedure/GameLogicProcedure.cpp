@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/sprite.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
@@ -63,10 +64,6 @@ void Increment(SaveComponent& save, const char* key) {
 
 void DebugLog(const char* line) {
   if (engine::Platform::Get().debugBuild) engine::LogInfo(line);
-}
-
-bool Blank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 // Screens the player opens over the story during play; the story waits behind them as it was.
@@ -214,7 +211,7 @@ void GameLogicProcedure::ReloadGameScene() {
   ResetGameState();
   std::string scene;
   if (SaveComponent* save = GameEntry::Save()) scene = save->Load<std::string>(Keys::GameSceneKey);
-  if (Blank(scene)) scene = Constant::SceneConstant::PandrelTextKey;
+  if (engine::IsBlank(scene)) scene = Constant::SceneConstant::PandrelTextKey;
   FireOnBus(GameReloadedEventArgs());
   if (!owner) owner = std::make_shared<ProcedureOwner>();
   owner->SetData(ChangeSceneProcedure::NextSceneDataKey, scene);

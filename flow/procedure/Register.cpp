@@ -6,14 +6,11 @@
 #include "flow/procedure/LaunchProcedure.h"
 #include "flow/procedure/LoginProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "flow/procedure/SplashProcedure.h"
 #include "framework/base/ReflectionUtility.h"
 
 void RegisterProcedureTypes() {
   using engine::Types;
-  Types::Register<ProcedureComponent>();
-  Types::Register<ProcedureBase>();
   Types::Register<ChangeSceneProcedure>();
   Types::Register<GameLogicProcedure>();
   Types::Register<InitializationProcedure>();

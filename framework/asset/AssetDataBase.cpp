@@ -3,9 +3,9 @@
 #include "engine/scene/object.h"
 
 std::string_view AssetDataBase::NameOf(const engine::Entity& e) {
-  if (auto* asset = dynamic_cast<const engine::Asset*>(&e)) return asset->name;
-  if (auto* object = dynamic_cast<const engine::Object*>(&e)) return object->name;
-  if (auto* component = dynamic_cast<const engine::Component*>(&e)) return component->object().name;
+  if (auto* asset = engine::Cast<engine::Asset>(&e)) return asset->name;
+  if (auto* object = engine::Cast<engine::Object>(&e)) return object->name;
+  if (auto* component = engine::Cast<engine::Component>(&e)) return component->object().name;
   return {};
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/data/archive.h"
 #include "framework/asset/AssetCollection.h"
-#include "world/kit/KitHostedSingleton.h"
+#include "framework/base/KitHostedSingleton.h"
 
 class AssetManager final : public KitHostedSingleton<AssetManager> {
   ENGINE_TYPE(AssetManager, KitHostedSingleton<AssetManager>)

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/type.h"
+#include "engine/core/class_list.h"
 
 class ReflectionUtility {
  public:
@@ -29,11 +29,7 @@ class ReflectionUtility {
   }
   template <class T>
   static std::vector<std::unique_ptr<T>> GetAllReflectionClassIns(std::string_view assemblyName) {
-    std::vector<std::unique_ptr<T>> out;
-    for (const ClassEntry& e : Classes())
-      if (e.module == assemblyName && e.type->base == &engine::TypeOf<T>() && e.type->create)
-        out.emplace_back(static_cast<T*>(e.type->create().release()));
-    return out;
+    return engine::MakeDirectSubclasses<T>(Classes(), assemblyName);
   }
   // The class named `name` in `module`, or nothing.
   static const engine::TypeInfo* FindClass(std::string_view name, std::string_view module);

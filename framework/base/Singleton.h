@@ -1,77 +1,41 @@
-// The framework's two singleton templates: a scene object found or made on first use, and a plain object.
+// The framework's two singletons: a scene object found or made on first use, and a plain object.
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <string>
+#include "engine/scene/singleton.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/world.h"
+struct FrameworkSingletonPolicy {
+  static constexpr engine::SingletonKeep kKeep = engine::SingletonKeep::Live;
+  static constexpr engine::SingletonDuplicates kDuplicates = engine::SingletonDuplicates::Error;
+  static constexpr const char* kObjectPrefix = "(singleton)";
+  static constexpr bool kFullName = false;
+  static constexpr bool kStopsAtQuit = false;
+  static constexpr bool kFindWhenMadeFails = true;
+};
 
-// A behaviour that must exist once: found in the loaded scenes, or made on a new kept object.
+// A behaviour that must exist once: found in the loaded scenes, or made on a new kept object. A second
+// one removes itself as it wakes.
 template <class T>
-class HostedSingleton : public engine::Behaviour {
+class HostedSingleton : public engine::SceneSingleton<T, FrameworkSingletonPolicy> {
  public:
-  using Base = engine::Behaviour;
+  using Base = engine::SceneSingleton<T, FrameworkSingletonPolicy>;
   static constexpr const char* kTypeName = "HostedSingleton";
   const engine::TypeInfo& Type() const override { return engine::TypeOf<HostedSingleton<T>>(); }
-
-  static T* Instance() {
-    engine::World& world = engine::World::current();
-    auto& slot = world.Static<Slot>();
-    if (T* live = slot.instance.get()) return live;
-    slot.instance = world.FindFirst<T>();
-    if (world.FindAll<T>().size() > 1) {
-      engine::LogError("不应该存在多个单例！");
-      return slot.instance.get();
-    }
-    if (!slot.instance) {
-      engine::Object* o = world.CreateObject("(singleton)" + std::string(T::kTypeName));
-      slot.instance = o->AddComponent<T>();
-      // Its own creation may have found it already; either way there is one now.
-      if (!slot.instance) slot.instance = world.FindFirst<T>();
-    }
-    if (T* live = slot.instance.get()) world.KeepAcrossLoads(live->object());
-    return slot.instance.get();
-  }
 
   void Awake() override { DuplicateGuard(); }
 
  protected:
   // Removes this object at once when another instance already lives; answers whether this one stays.
   bool DuplicateGuard() {
-    engine::World& w = world();
-    T* live = w.Static<Slot>().instance.get();
-    if ((live && live != this) || w.FindAll<T>().size() > 1) {
-      w.DestroyImmediate(&object());
+    engine::World& w = this->world();
+    T* live = Base::Known();
+    if ((live && live != this) || w.template FindAll<T>().size() > 1) {
+      w.DestroyImmediate(&this->object());
       return false;
     }
     return true;
   }
-
- private:
-  struct Slot {
-    engine::Ref<T> instance;
-  };
 };
 
 // A plain object made on first use, under a lock; kept for the life of the world.
 template <class T>
-class Singleton {
- public:
-  static T* Instance() {
-    auto& slot = engine::World::current().Static<Slot>();
-    std::lock_guard lock(slot.Locker);
-    if (!slot.instance) slot.instance = std::make_unique<T>();
-    return slot.instance.get();
-  }
-
- protected:
-  Singleton() = default;
-
- private:
-  struct Slot {
-    std::mutex Locker;
-    std::unique_ptr<T> instance;
-  };
-};
+using Singleton = engine::Singleton<T>;

@@ -51,6 +51,3 @@ bool Relate(const T& stored, const T& value, RelationalType relation) {
 
 // Texts compare ordinally, by character code; an absent text sorts before every text and equals none.
 bool RelateText(const std::optional<std::string>& stored, const std::string& value, RelationalType relation);
-
-// Null, empty or nothing but white space (the Unicode spaces and line breaks included): no usable key.
-bool IsBlankKey(std::string_view key);

@@ -1,10 +1,11 @@
 #include "framework/condition/SaveDataConditionConfig.h"
 
+#include "engine/core/white_space.h"
 #include "framework/base/GameEntry.h"
 #include "framework/save/SaveComponent.h"
 
 bool SaveDataCondition::GetResult(const std::string& key) const {
-  if (IsBlankKey(key)) return false;
+  if (engine::IsBlank(key)) return false;
   SaveComponent* save = GameEntry::Save();
   if (!save) return false;
   switch (dataValueType) {

@@ -1,4 +1,6 @@
 // A save slot: the scene, story position and variables, items, characteristics and missions of a running game.
+// Only the record: each saved subsystem fills its own fields (ProgressPart), and the flow's CreateProgress makes
+// a whole record from the models, which sit above this layer.
 #pragma once
 
 #include <memory>
@@ -8,22 +10,10 @@
 #include "engine/core/datetime.h"
 #include "engine/core/ref.h"
 #include "engine/data/archive.h"
-#include "story/data/NarrativeData.h"
-
-class NarrativeGraph;
-class NarrativeNode;
-class CharacteristicCollection;
-class CharacteristicUnit;
-class MissionConfig;
-class MissionLine;
-struct ItemStack;
 
 struct ItemStackData {
   std::string itemName;  // the item asset's itemName
   int amount = 0;
-
-  // One record per stack, in order; stacks whose item is gone are left out.
-  static std::vector<ItemStackData> CreateItemStacks(const std::vector<std::shared_ptr<ItemStack>>& stacks);
 
   bool operator==(const ItemStackData&) const = default;
   void Reflect(engine::Archive& a) {
@@ -39,9 +29,6 @@ struct CharacteristicData {
   std::string stringvalue;
   bool boolvalue = false;
 
-  // One record per unit, in order, all four values copied; unset units are left out.
-  static std::vector<CharacteristicData> Create(const std::vector<engine::Ref<CharacteristicUnit>>& units);
-
   bool operator==(const CharacteristicData&) const = default;
   void Reflect(engine::Archive& a) {
     a("name", name);
@@ -55,8 +42,6 @@ struct CharacteristicData {
 struct MissionConfigData {
   std::string missionName;  // the mission asset's name
   bool completed = false;
-
-  static std::vector<MissionConfigData> Create(const std::vector<engine::Ref<MissionConfig>>& missions, bool completed);
 
   bool operator==(const MissionConfigData&) const = default;
   void Reflect(engine::Archive& a) {
@@ -76,12 +61,6 @@ struct Progress {
   std::vector<CharacteristicData> characteristicDataList;
   std::vector<MissionConfigData> missionConfigDataList;  // completed ones first, then current ones
   engine::DateTime saveTime;
-
-  // `graph` may be the authored asset or its running copy: both carry the same identity, as do nodes.
-  static Progress Create(std::string progressName, std::string sceneName, const NarrativeGraph* graph,
-                         const NarrativeNode* node, const std::vector<NarrativeData>& narrativeDatas,
-                         const std::vector<std::shared_ptr<ItemStack>>& stacks, const CharacteristicCollection* collection,
-                         const MissionLine* missionLine, engine::DateTime saveTime);
 
   // `saveTime` as "{0}年…{5}秒" to `detail` parts (1 to 6), numbers without leading zeros; "" otherwise.
   std::string DateTimeToString(int detail) const;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/data/asset.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
@@ -42,7 +43,7 @@ void SceneComponent::LoadScene(const std::string& sceneName, std::function<void(
 
 engine::Routine SceneComponent::SceneRoutine(std::string nextSceneName, std::function<void()> callback,
                                              bool autoActive) {
-  if (engine::IsBlankName(nextSceneName)) {
+  if (engine::IsBlank(nextSceneName)) {
     engine::LogWarning("scene: no scene name given; nothing loaded");
     co_return;
   }

@@ -3,7 +3,6 @@
 #include "engine/data/archive.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
-#include "state/ending/EndingManager.h"
 
 namespace {
 
@@ -12,6 +11,11 @@ struct OriginLock {
 };
 
 bool LandscapeAllowed(const ScreenAutorotate& r) { return r.LandscapeLeft() || r.LandscapeRight(); }
+
+ScreenSetter::SucceedSource& CurrentSucceedSource() {
+  static ScreenSetter::SucceedSource source = nullptr;
+  return source;
+}
 
 }  // namespace
 
@@ -34,6 +38,8 @@ void ScreenSetter::SetOrigin_CursorLockMode(engine::CursorLockMode mode) {
 
 void ScreenSetter::OnGameEndingCompletedEventHandler(Ending*) { cursorLockMode = engine::CursorLockMode::None; }
 
+void ScreenSetter::SetSucceedSource(SucceedSource source) { CurrentSucceedSource() = source; }
+
 void ScreenSetter::Awake() {
   engine::Input& input = engine::Input::Get();
   if (engine::Platform::Get().isMobile())
@@ -51,8 +57,10 @@ void ScreenSetter::Awake() {
   if (LandscapeAllowed(screenAutorotate) && screen.orientation() == engine::ScreenOrientation::AutoRotation)
     screen.SetOrientation(engine::ScreenOrientation::LandscapeLeft);
 
-  EndingManager::Instance()->OnGameSucceed.Add({this, &ScreenSetter::OnGameEndingCompletedEventHandler});
-  subscribed_ = true;
+  if (SucceedSource source = CurrentSucceedSource()) {
+    source()->Add({this, &ScreenSetter::OnGameEndingCompletedEventHandler});
+    subscribed_ = true;
+  }
 }
 
 void ScreenSetter::Start() {
@@ -74,7 +82,7 @@ void ScreenSetter::LateUpdate() {
 void ScreenSetter::OnDestroy() {
   if (!subscribed_) return;
   subscribed_ = false;
-  EndingManager::Instance()->OnGameSucceed.Remove({this, &ScreenSetter::OnGameEndingCompletedEventHandler});
+  CurrentSucceedSource()()->Remove({this, &ScreenSetter::OnGameEndingCompletedEventHandler});
 }
 
 void ScreenSetter::Reflect(engine::Archive& a) {

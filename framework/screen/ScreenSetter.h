@@ -2,6 +2,7 @@
 // device every frame.
 #pragma once
 
+#include "engine/events/delegate.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "framework/screen/ScreenAutorotate.h"
@@ -25,6 +26,11 @@ class ScreenSetter final : public engine::Behaviour {
 
   // A successful ending frees the cursor.
   void OnGameEndingCompletedEventHandler(Ending* ending);
+
+  // Where successful endings are announced. The endings sit above this layer: they name their event here
+  // where their types are registered; without it a setter hears none.
+  using SucceedSource = engine::Multicast<Ending*>* (*)();
+  static void SetSucceedSource(SucceedSource source);
 
   void Awake() override;
   void Start() override;

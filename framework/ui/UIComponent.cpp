@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/core/white_space.h"
 #include "engine/data/scene_file.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
@@ -11,11 +12,6 @@
 UIComponent* GameEntry::UI() { return Find<UIComponent>(); }
 
 namespace {
-
-bool IsBlank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
 
 // Handlers dispose their payload however they leave.
 struct DisposeOnExit {
@@ -217,7 +213,7 @@ void UIComponent::Fire(EventArgs&& args, bool open) {
 void UIComponent::OnOpenUIFormSuccess(EventArgs& e) {
   DisposeOnExit dispose{e};
   auto* args = dynamic_cast<UIFormEventArgs*>(&e);
-  if (!args || IsBlank(args->UIFormName)) return;
+  if (!args || engine::IsBlank(args->UIFormName)) return;
   UIFormBase* form = Registered(args->UIFormName);
   if (!form) return;
   engine::Ref<UIFormBase> keep(form);
@@ -231,7 +227,7 @@ void UIComponent::OnOpenUIFormSuccess(EventArgs& e) {
 void UIComponent::OnCloseUIFormSuccess(EventArgs& e) {
   DisposeOnExit dispose{e};
   auto* args = dynamic_cast<UIFormEventArgs*>(&e);
-  if (!args || IsBlank(args->UIFormName)) return;
+  if (!args || engine::IsBlank(args->UIFormName)) return;
   UIFormBase* form = Registered(args->UIFormName);
   if (!form) return;
   engine::Ref<UIFormBase> keep(form);

@@ -9,32 +9,9 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 namespace endingui {
-
-namespace {
-constexpr int kTextureSize = 1024;
-}
-
-engine::Texture2D* MakeVideoTexture(const char* name) {
-  engine::Image image;
-  image.width = kTextureSize;
-  image.height = kTextureSize;
-  image.channels = 4;
-  image.pixels.assign(size_t(kTextureSize) * kTextureSize * 4, 0);
-  return engine::Texture2D::Create(std::move(image), name);
-}
-
-void ClearTexture(engine::Texture2D* texture) {
-  if (!texture) return;
-  engine::Image blank;
-  blank.width = texture->width() > 0 ? texture->width() : kTextureSize;
-  blank.height = texture->height() > 0 ? texture->height() : kTextureSize;
-  blank.channels = 4;
-  blank.pixels.assign(size_t(blank.width) * size_t(blank.height) * 4, 0);
-  texture->SetImage(std::move(blank));
-}
 
 void SetContentShown(engine::CanvasGroup* group, bool shown) {
   if (!group) return;

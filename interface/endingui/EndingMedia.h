@@ -11,10 +11,6 @@ class InGameFlow;
 
 namespace endingui {
 
-// A blank 1024 x 1024 picture for a video to render into.
-engine::Texture2D* MakeVideoTexture(const char* name);
-// Empties the picture (transparent), keeping its size.
-void ClearTexture(engine::Texture2D* texture);
 // Shown: active, opaque, blocking pointer input, interactable; hidden: the reverse.
 void SetContentShown(engine::CanvasGroup* group, bool shown);
 // The in-game procedure when it is the current one; otherwise nothing (logged with `action`).

@@ -10,7 +10,7 @@
 // --- detail panel ---
 
 void EndingInfoUI::Awake() {
-  if (!animTexture) animTexture = engine::Ref<engine::Texture2D>(endingui::MakeVideoTexture("EndingInfoTexture"));
+  if (!animTexture) animTexture = engine::Ref<engine::Texture2D>(MakeVideoTexture("EndingInfoTexture"));
   if (!showing_) object().SetActive(false);
 }
 
@@ -19,7 +19,7 @@ void EndingInfoUI::ShowEndingInfo(Ending* ending) {
   showing_ = true;
   object().SetActive(true);
   showing_ = false;
-  if (!animTexture) animTexture = engine::Ref<engine::Texture2D>(endingui::MakeVideoTexture("EndingInfoTexture"));
+  if (!animTexture) animTexture = engine::Ref<engine::Texture2D>(MakeVideoTexture("EndingInfoTexture"));
   VideoClipAsset* video = ending->EndingVideo();
   if (engine::RawImage* image = endingAnimImage.get()) {
     if (image->texture.get() != animTexture.get()) image->SetTexture(animTexture.get());
@@ -43,7 +43,7 @@ void EndingInfoUI::HideEndingInfo() {
   if (engine::Text* t = dateTimeText.get()) t->SetText("");
   if (VideoPlayback* player = videoPlayer.get()) {
     player->Stop();
-    endingui::ClearTexture(player->targetTexture.get());
+    ClearVideoTexture(player->targetTexture.get());
   }
   object().SetActive(false);
 }
@@ -64,7 +64,7 @@ void EndingInfoUI::Reflect(engine::Archive& a) {
 void EndingDisplayGird::Awake() { EnsureTexture(); }
 
 void EndingDisplayGird::EnsureTexture() {
-  if (!displayTexture) displayTexture = engine::Ref<engine::Texture2D>(endingui::MakeVideoTexture("EndingCellTexture"));
+  if (!displayTexture) displayTexture = engine::Ref<engine::Texture2D>(MakeVideoTexture("EndingCellTexture"));
   if (VideoPlayback* player = videoPlayer.get(); player && !player->targetTexture) player->targetTexture = displayTexture;
 }
 
@@ -74,7 +74,7 @@ void EndingDisplayGird::UpdateEndingInfo(std::shared_ptr<Ending> ending) {
   EnsureTexture();  // a cell made while its view is still waking has not woken yet
   Ending& e = *currentEnding;
   if (engine::Text* t = endingNameText.get()) t->SetText(e.DisplayName());
-  endingui::ClearTexture(displayTexture.get());
+  ClearVideoTexture(displayTexture.get());
   VideoClipAsset* video = e.EndingVideo();
   if (engine::RawImage* image = endingImage.get())
     image->SetTexture(video ? displayTexture.get() : e.EndingImage());

@@ -19,12 +19,7 @@ void LaunchUIForm::OnOpen() {
   const int height = clip->clip ? clip->clip->height() : 0;
   engine::Texture2D* target = renderTexture.get();
   if (width > 0 && height > 0 && (!target || target->width() != width || target->height() != height)) {
-    engine::Image blank;
-    blank.width = width;
-    blank.height = height;
-    blank.channels = 4;
-    blank.pixels.assign(size_t(width) * size_t(height) * 4, 0);
-    target = engine::Texture2D::Create(std::move(blank), "LaunchVideo");
+    target = engine::Texture2D::Create(engine::TransparentImage(width, height), "LaunchVideo");
     renderTexture = target;
   }
   player->targetTexture = target;

@@ -9,8 +9,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/save/SaveComponent.h"
-#include "services/vexmora/QVD_ZentrixModule.h"
-#include "services/vexmora/VexmoraManager.h"
+#include "framework/services/Reports.h"
 
 void PauseUIFormEasterEggs::Awake() {
   if (engine::Text* label = pauseDialogueText.get()) {
@@ -60,7 +59,7 @@ void PauseUIFormEasterEggs::EndBlock() {
   }
   firstPhaseDialoguesTriggered = true;
   MoveToRandomPos();
-  if (auto* reporting = VexmoraManager::Instance()->GetModule<QVD_ZentrixModule>()) {
+  if (Reports* reporting = Reports::Instance()) {
     // The date holds only digits, slashes, colons and a space: nothing to escape.
     const std::string properties = "{\"TriggeredTime\":\"" + engine::Platform::Get().LocalNow().Format() + "\"}";
     reporting->TrackEvent(Constant::ZentrixReportKey::PauseMenuTitleEasterEggsTriggeredKey, properties);

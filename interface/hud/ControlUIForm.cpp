@@ -4,8 +4,8 @@
 #include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/services/Adverts.h"
 #include "framework/ui/UIComponent.h"
-#include "services/ads/AdsManager.h"
 
 void ControlUIForm::Awake() {
   if (engine::Button* b = pauseGameButton.get()) b->onClick.Add({this, &ControlUIForm::PauseGameButtonClick});
@@ -22,11 +22,12 @@ void ControlUIForm::OnDestroy() {
 }
 
 void ControlUIForm::StopWaitingForReward() {
-  if (AdsManager* ads = rewardSource_.get()) {
-    ads->OnAdsReward.Remove({this, &ControlUIForm::OnAdsRewardHandler});
-    ads->OnAdsNoReward.Remove({this, &ControlUIForm::StopWaitingForReward});
+  if (rewardHost_) {
+    rewardSource_->RewardEvent().Remove({this, &ControlUIForm::OnAdsRewardHandler});
+    rewardSource_->NoRewardEvent().Remove({this, &ControlUIForm::StopWaitingForReward});
   }
   rewardSource_ = nullptr;
+  rewardHost_ = nullptr;
 }
 
 void ControlUIForm::PauseGameButtonClick() {
@@ -49,14 +50,15 @@ void ControlUIForm::ProgressLoadButtonClick() {
     OnAdsRewardHandler();
     return;
   }
-  AdsManager* ads = AdsManager::Instance();
+  Adverts* ads = Adverts::Instance();
   if (!ads || !ads->CouldShowAd(AdType::RewardVideo)) return;
   // A second tap while the advert is up must not open the screen twice; an advert closed without its reward
   // must not leave this handler for the next advert's reward.
   StopWaitingForReward();
-  ads->OnAdsReward.Add({this, &ControlUIForm::OnAdsRewardHandler});
-  ads->OnAdsNoReward.Add({this, &ControlUIForm::StopWaitingForReward});
+  ads->RewardEvent().Add({this, &ControlUIForm::OnAdsRewardHandler});
+  ads->NoRewardEvent().Add({this, &ControlUIForm::StopWaitingForReward});
   rewardSource_ = ads;
+  rewardHost_ = &ads->Host();
   ads->ShowAd(AdType::RewardVideo);
 }
 

@@ -3,8 +3,9 @@
 
 #include "engine/ui/selectable.h"
 #include "framework/condition/ConditionConfig.h"
-#include "services/ads/AdsManager.h"
 #include "state/overlay/Overlay.h"
+
+class Adverts;
 
 class ControlUIForm : public engine::Behaviour {
   ENGINE_TYPE(ControlUIForm, engine::Behaviour)
@@ -28,5 +29,7 @@ class ControlUIForm : public engine::Behaviour {
   void StopWaitingForReward();
   void PauseGame();
 
-  engine::Ref<AdsManager> rewardSource_;  // the manager whose reward event this bar listens to
+  // The advertising gate whose reward event this bar listens to, read only while its component lives.
+  Adverts* rewardSource_ = nullptr;
+  engine::Ref<engine::Behaviour> rewardHost_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/data/archive.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
@@ -17,16 +18,11 @@ namespace {
 
 constexpr const char* kFormName = "ProgressKeepMenu";
 
-bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 }  // namespace
 
 bool ProgressKeepDialogueForm::IsValidName(std::string_view name) {
+  if (engine::IsBlank(name)) return false;
   const std::u32string points = engine::DecodeUtf8(name);
-  if (std::all_of(points.begin(), points.end(), IsWhiteSpace)) return false;
   size_t units = 0;
   for (char32_t c : points) units += c > 0xFFFF ? 2 : 1;
   return units <= kMaxNameLength;

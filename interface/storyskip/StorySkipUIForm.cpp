@@ -8,11 +8,9 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/services/Adverts.h"
+#include "framework/services/Reports.h"
 #include "framework/ui/UIComponent.h"
-#include "services/ads/AdsManager.h"
-#include "services/vexmora/QVD_LoginModule.h"
-#include "services/vexmora/QVD_ZentrixModule.h"
-#include "services/vexmora/VexmoraManager.h"
 #include "state/message/MessageSystem.h"
 #include "story/narrative/NarrativeManager.h"
 
@@ -63,22 +61,19 @@ void StorySkipUIForm::HidePanel() {
 }
 
 void StorySkipUIForm::RemoveAwardHandler() {
-  if (AdsManager* ads = world().FindFirst<AdsManager>(true)) {
-    ads->OnAdsReward.Remove({this, &StorySkipUIForm::OnAdsAward});
-    ads->OnAdsNoReward.Remove({this, &StorySkipUIForm::RemoveAwardHandler});
+  if (Adverts* ads = Adverts::Existing()) {
+    ads->RewardEvent().Remove({this, &StorySkipUIForm::OnAdsAward});
+    ads->NoRewardEvent().Remove({this, &StorySkipUIForm::RemoveAwardHandler});
   }
 }
 
 void StorySkipUIForm::ReportSkip() {
-  VexmoraManager* store = VexmoraManager::Instance();
-  std::string user = "游客";
-  if (auto* login = store->GetModule<QVD_LoginModule>(); login && login->currentUser)
-    user = login->currentUser->Get("nickname");
-  auto* reporting = store->GetModule<QVD_ZentrixModule>();
-  if (!reporting) return;
+  Reports* reports = Reports::Instance();
+  if (!reports) return;
+  const std::string user = reports->UserNickname().value_or("游客");
   // Built as JSON, not joined from text: a nickname with a quote or a backslash stays one string.
   const engine::Json properties = {{"User", user}};
-  reporting->TrackEvent(Constant::ZentrixReportKey::SkipStoryKey, properties.dump());
+  reports->TrackEvent(Constant::ZentrixReportKey::SkipStoryKey, properties.dump());
 }
 
 void StorySkipUIForm::OnSkipButtonClick() {
@@ -95,13 +90,13 @@ void StorySkipUIForm::OnSkipButtonClick() {
       return;
     }
     const AdType kind = engine::Random::Get().Value() > kNativeAdChance ? AdType::Native : AdType::RewardVideo;
-    AdsManager* ads = AdsManager::Instance();
+    Adverts* ads = Adverts::Instance();
     if (ads && ads->CouldShowAd(kind)) {
       // A second tap while the advert is up must not open the selector twice; an advert without its reward
       // leaves nothing of this button behind for the next advert's reward.
       RemoveAwardHandler();
-      ads->OnAdsReward.Add({this, &StorySkipUIForm::OnAdsAward});
-      ads->OnAdsNoReward.Add({this, &StorySkipUIForm::RemoveAwardHandler});
+      ads->RewardEvent().Add({this, &StorySkipUIForm::OnAdsAward});
+      ads->NoRewardEvent().Add({this, &StorySkipUIForm::RemoveAwardHandler});
       ads->ShowAd(kind);
       return;
     }

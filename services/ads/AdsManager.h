@@ -10,13 +10,14 @@
 #include "engine/sdk/ads_sdk.h"
 #include "engine/sdk/secret.h"
 #include "framework/base/Singleton.h"
+#include "framework/services/Adverts.h"
 #include "services/ads/AdsListeners.h"
 
-enum class AdType { RewardVideo = 0, Native = 1 };
-
-class AdsManager final : public HostedSingleton<AdsManager> {
+class AdsManager final : public HostedSingleton<AdsManager>, public Adverts {
   ENGINE_TYPE(AdsManager, HostedSingleton<AdsManager>)
  public:
+  using HostedSingleton<AdsManager>::Instance;  // the manager itself, not the screens' view of it
+
   AdsManager();  // takes the identifiers from the SDK settings
 
   std::string appid;
@@ -38,8 +39,11 @@ class AdsManager final : public HostedSingleton<AdsManager> {
   // Sets up the SDK and reports AdsInitSuccessEventArgs at once, without waiting for its answer.
   void Init();
   // Whether an advert of that kind can be shown now; asks the SDK to prepare one as a side effect.
-  bool CouldShowAd(AdType type);
-  void ShowAd(AdType type);
+  bool CouldShowAd(AdType type) override;
+  void ShowAd(AdType type) override;
+  engine::Multicast<>& RewardEvent() override { return OnAdsReward; }
+  engine::Multicast<>& NoRewardEvent() override { return OnAdsNoReward; }
+  engine::Behaviour& Host() override { return *this; }
   // Hands a pending rewarded-video reward to OnAdsReward.
   void LateUpdate() override;
 

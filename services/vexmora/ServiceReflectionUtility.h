@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/type.h"
+#include "engine/core/class_list.h"
 
 class ServiceReflectionUtility {
  public:
@@ -24,10 +24,6 @@ class ServiceReflectionUtility {
   // Subclasses whose direct base is T (not T itself, not deeper ones) that can be made.
   template <class T>
   static std::vector<std::unique_ptr<T>> GetAllReflectionClassIns(std::string_view assemblyName) {
-    std::vector<std::unique_ptr<T>> out;
-    for (const ClassEntry& e : Classes())
-      if (e.module == assemblyName && e.type->base == &engine::TypeOf<T>() && e.type->create)
-        out.emplace_back(static_cast<T*>(e.type->create().release()));
-    return out;
+    return engine::MakeDirectSubclasses<T>(Classes(), assemblyName);
   }
 };

@@ -20,7 +20,7 @@ class VexmoraManager final : public ServiceSingleton<VexmoraManager> {
   template <class T>
   T* GetModule() const {
     for (const auto& m : modules)
-      if (T* t = dynamic_cast<T*>(m.get())) return t;
+      if (T* t = engine::Cast<T>(m.get())) return t;
     return nullptr;
   }
   // A login module exists and has a current user.

@@ -9,11 +9,21 @@ CharacteristicManager* SceneManager() { return engine::world().FindFirst<Charact
 
 }  // namespace
 
+std::vector<CharacteristicData> CharacteristicProgressPart::CreateRecords(
+    const std::vector<engine::Ref<CharacteristicUnit>>& units) {
+  std::vector<CharacteristicData> out;
+  out.reserve(units.size());
+  for (const auto& ref : units)
+    if (const CharacteristicUnit* unit = ref.get())
+      out.push_back({unit->name, unit->intvalue, unit->floatvalue, unit->stringvalue, unit->boolvalue});
+  return out;
+}
+
 void CharacteristicProgressPart::Capture(Progress& slot) const {
   slot.characteristicDataList.clear();
   const CharacteristicManager* manager = SceneManager();
   if (const CharacteristicCollection* collection = manager ? manager->currentCollection.get() : nullptr)
-    slot.characteristicDataList = CharacteristicData::Create(collection->collection);
+    slot.characteristicDataList = CreateRecords(collection->collection);
 }
 
 std::string CharacteristicProgressPart::Check(const Progress& slot) const {

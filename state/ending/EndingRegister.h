@@ -1,4 +1,5 @@
-// Makes the ending asset known to content by name, with its designer-callable method.
+// Makes the ending asset known to content by name, with its designer-callable method, and tells the
+// screen setter where successful endings are announced.
 #pragma once
 
 void RegisterEndingTypes();

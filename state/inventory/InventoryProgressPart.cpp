@@ -1,8 +1,11 @@
 #include "state/inventory/InventoryProgressPart.h"
 
+#include <climits>
+
 #include "framework/asset/AssetManager.h"
 #include "state/inventory/InventoryItem.h"
 #include "state/inventory/InventoryManager.h"
+#include "state/inventory/ItemStack.h"
 
 namespace {
 
@@ -13,8 +16,20 @@ InventoryItem* FindItem(const std::string& itemName) {
 
 }  // namespace
 
+std::vector<ItemStackData> InventoryProgressPart::CreateItemStacks(const std::vector<std::shared_ptr<ItemStack>>& stacks) {
+  std::vector<ItemStackData> out;
+  out.reserve(stacks.size());
+  for (const auto& stack : stacks) {
+    const InventoryItem* item = stack ? stack->Item() : nullptr;
+    if (!item) continue;
+    // The stored amount is 32-bit signed; a larger stack keeps the most it can say.
+    out.push_back({item->itemName, stack->amount > uint32_t(INT_MAX) ? INT_MAX : int(stack->amount)});
+  }
+  return out;
+}
+
 void InventoryProgressPart::Capture(Progress& slot) const {
-  slot.itemStackDataList = ItemStackData::CreateItemStacks(InventoryManager::Instance()->Package().Items());
+  slot.itemStackDataList = CreateItemStacks(InventoryManager::Instance()->Package().Items());
 }
 
 std::string InventoryProgressPart::Check(const Progress& slot) const {

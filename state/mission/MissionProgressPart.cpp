@@ -14,13 +14,22 @@ MissionConfig* FindMission(const std::string& name) {
 
 }  // namespace
 
+std::vector<MissionConfigData> MissionProgressPart::CreateRecords(const std::vector<engine::Ref<MissionConfig>>& missions,
+                                                                  bool completed) {
+  std::vector<MissionConfigData> out;
+  out.reserve(missions.size());
+  for (const auto& ref : missions)
+    if (const MissionConfig* mission = ref.get()) out.push_back({mission->name, completed});
+  return out;
+}
+
 void MissionProgressPart::Capture(Progress& slot) const {
   slot.missionConfigDataList.clear();
   const MissionManager* manager = SceneManager();
   if (!manager) return;
   const MissionLine& line = manager->MissionLine();
-  slot.missionConfigDataList = MissionConfigData::Create(line.completeMissions(), true);
-  std::vector<MissionConfigData> current = MissionConfigData::Create(line.currentMissions(), false);
+  slot.missionConfigDataList = CreateRecords(line.completeMissions(), true);
+  std::vector<MissionConfigData> current = CreateRecords(line.currentMissions(), false);
   slot.missionConfigDataList.insert(slot.missionConfigDataList.end(), current.begin(), current.end());
 }
 

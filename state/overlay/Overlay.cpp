@@ -5,7 +5,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/ui/UIComponent.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "state/overlay/OverlayView.h"
 
 void Overlay::Reflect(engine::Archive& a) {
   a("videoClip", videoClip);
@@ -50,8 +50,8 @@ void OverlayHelper::OverLay(const std::shared_ptr<::Overlay>& overlay, Action ca
   if (!ui) return RunInstead(callBack, "there is no form component");
   if (!ui->OpenUIForm(key))
     return RunInstead(callBack, std::string("the form '") + key + "' cannot be opened");
-  OverlayUIForm* form = ui->GetUIForm<OverlayUIForm>(key);
-  if (!form || !form->alive() || !form->canvasGroup) {
+  OverlayView* form = ui->GetUIForm<OverlayView>(key);
+  if (!form || !form->alive() || !form->CanShowOverlay()) {
     // An empty full-screen form would only hide the screen below it.
     ui->CloseUIForm(key);
     return RunInstead(callBack, std::string("the form '") + key + "' cannot show a card");

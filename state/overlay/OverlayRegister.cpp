@@ -1,7 +1,6 @@
 #include "state/overlay/OverlayRegister.h"
 
 #include "state/overlay/Overlay.h"
-#include "state/overlay/OverlayUIForm.h"
 #include "state/overlay/VideoMedia.h"
 
 void RegisterOverlayTypes() {
@@ -9,7 +8,6 @@ void RegisterOverlayTypes() {
   Types::Register<VideoClipAsset>();
   Types::Register<VideoPlayback>();
   Types::Register<OverlayConfig>();
-  Types::Register<OverlayUIForm>();
   Types::Method<OverlayConfig>("ShowThisOverlay", &OverlayConfig::ShowThisOverlay);
   Types::Method<VideoPlayback>("Play", &VideoPlayback::Play);
   Types::Method<VideoPlayback>("Stop", &VideoPlayback::Stop);

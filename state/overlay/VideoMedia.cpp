@@ -6,6 +6,17 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 
+engine::Texture2D* MakeVideoTexture(const char* name) {
+  return engine::Texture2D::Create(engine::TransparentImage(kVideoTextureSize, kVideoTextureSize), name);
+}
+
+void ClearVideoTexture(engine::Texture2D* texture) {
+  if (!texture) return;
+  const int width = texture->width() > 0 ? texture->width() : kVideoTextureSize;
+  const int height = texture->height() > 0 ? texture->height() : kVideoTextureSize;
+  texture->SetImage(engine::TransparentImage(width, height));
+}
+
 namespace {
 
 std::unique_ptr<engine::Entity> LoadVideoClip(const std::string& file, engine::ContentSource& source) {

@@ -12,6 +12,12 @@
 #include "engine/video/clip.h"
 #include "engine/video/player.h"
 
+// The pictures cards and endings play video into: this size, transparent until a clip plays.
+inline constexpr int kVideoTextureSize = 1024;
+engine::Texture2D* MakeVideoTexture(const char* name);
+// Makes the picture transparent again, keeping its size (the video size when it has none).
+void ClearVideoTexture(engine::Texture2D* texture);
+
 // A video file of the content (".mp4", ".mkv", ".webm", ".avi", ".mov"), referenced by its path
 // without extension. A file that does not open still loads (one log line) and ends at once when played.
 class VideoClipAsset final : public engine::Asset {

@@ -1,10 +1,11 @@
 #include "story/data/DataCondition.h"
 
+#include "engine/core/white_space.h"
 #include "story/data/NarrativeData.h"
 #include "story/narrative/NarrativeManager.h"
 
 bool DataCondition::GetResult(const std::string& key) const {
-  if (IsBlankKey(key)) return false;
+  if (engine::IsBlank(key)) return false;
   NarrativeDataBase* store = NarrativeManager::Instance()->DataBase();
   if (!store) return false;
   switch (dataValueType) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "framework/base/GameEntry.h"
 #include "framework/save/SaveComponent.h"
 #include "story/data/NarrativeData.h"
@@ -91,7 +92,7 @@ void Change(const SetDataEvent& e, Load load, Store store) {
 }  // namespace
 
 void SetDataEvent::ChangeData(const std::string& key) {
-  if (IsBlankKey(key)) return;
+  if (engine::IsBlank(key)) return;
   NarrativeDataBase* store = NarrativeManager::Instance()->DataBase();
   if (!store) return;
   Change(
@@ -119,7 +120,7 @@ void SetDataEventConfig::Reflect(engine::Archive& a) {
 }
 
 void SaveDataEvent::ChangeData(const std::string& key) {
-  if (IsBlankKey(key)) return;
+  if (engine::IsBlank(key)) return;
   SaveComponent* save = GameEntry::Save();
   if (!save) return;
   Change(

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "framework/save/JsonUtil.h"
 
 std::string NarrativeValueText(int value) { return std::to_string(value); }
@@ -40,8 +41,8 @@ std::string_view Trim(std::string_view s) {
 }
 
 void Unreadable(std::string_view key, const std::string& text, const char* kind, const char* fallback) {
-  engine::LogWarning("story variable '" + std::string(key) + "' holds '" + text + "', which does not read as " +
-                     kind + "; " + fallback + " is used");
+  engine::LogWarning("story variable '" + std::string(key) + "' holds '" + text +
+                     "', which does not read as " + kind + "; " + fallback + " is used");
 }
 
 }  // namespace
@@ -122,48 +123,145 @@ const std::string* NarrativeDataBase::GetTypeName(std::string_view key) const {
 bool NarrativeDataBase::HasValue(std::string_view key) const { return Find(key) != nullptr; }
 
 void NarrativeDataBase::Write(const std::string& key, const char* typeName, std::string text) {
+  size_t written = 0;
+  bool appended = false;
   if (NarrativeData* d = Find(key)) {
     d->value = std::move(text);
+    written = size_t(d - datas.data());
   } else {
     datas.push_back({key, typeName, std::move(text)});
     index_.try_emplace(key, datas.size() - 1);
+    written = datas.size() - 1;
+    appended = true;
   }
-  if (!OndatasChanged.empty()) OndatasChanged(ToJson());
+  Announce(written, appended);
 }
 
-void NarrativeDataBase::SetData(const std::string& key, int value) { Write(key, "Int32", NarrativeValueText(value)); }
+void NarrativeDataBase::SetData(const std::string& key, int value) {
+  Write(key, "Int32", NarrativeValueText(value));
+}
 void NarrativeDataBase::SetData(const std::string& key, float value) {
   Write(key, "Single", NarrativeValueText(value));
 }
 void NarrativeDataBase::SetData(const std::string& key, bool value) {
   Write(key, "Boolean", NarrativeValueText(value));
 }
-void NarrativeDataBase::SetData(const std::string& key, const std::string& value) { Write(key, "String", value); }
+void NarrativeDataBase::SetData(const std::string& key, const std::string& value) {
+  Write(key, "String", value);
+}
+
+namespace {
+
+// One entry of the saved form, as the list's writer gives it; `valueAt` gets the place of the quoted value.
+void AppendEntry(std::string& out, const NarrativeData& d, size_t& valueAt, size_t& valueSize) {
+  out += R"({"key":)";
+  out += engine::Json(d.key).dump();
+  out += R"(,"type":)";
+  out += engine::Json(d.type).dump();
+  out += R"(,"value":)";
+  std::string value = engine::Json(d.value).dump();
+  valueAt = out.size();
+  valueSize = value.size();
+  out += value;
+  out += '}';
+}
+
+}  // namespace
+
+void NarrativeDataBase::BuildSavedText() {
+  saved_.valid = false;
+  saved_.text = "[";
+  saved_.valueAt.resize(datas.size());
+  saved_.valueSize.resize(datas.size());
+  for (size_t i = 0; i < datas.size(); ++i) {
+    if (i) saved_.text += ',';
+    AppendEntry(saved_.text, datas[i], saved_.valueAt[i], saved_.valueSize[i]);
+  }
+  saved_.text += ']';
+  saved_.valid = true;
+}
+
+void NarrativeDataBase::Announce(std::optional<size_t> written, bool appended) {
+  if (OndatasChanged.empty()) {
+    // Nobody keeps the text in step meanwhile.
+    if (!announcing_) saved_ = SavedText{};
+    saved_.valid = false;
+    return;
+  }
+  if (announcing_) {
+    // A listener changed the list: the text the others still hold stays as it was.
+    saved_.valid = false;
+    OndatasChanged(ToJson());
+    return;
+  }
+  try {
+    if (!saved_.valid || !written) {
+      BuildSavedText();
+    } else if (appended) {
+      size_t at = 0, size = 0;
+      saved_.text.pop_back();  // the closing bracket
+      if (*written > 0) saved_.text += ',';
+      AppendEntry(saved_.text, datas[*written], at, size);
+      saved_.text += ']';
+      saved_.valueAt.push_back(at);
+      saved_.valueSize.push_back(size);
+    } else {
+      std::string value = engine::Json(datas[*written].value).dump();
+      size_t& size = saved_.valueSize[*written];
+      saved_.text.replace(saved_.valueAt[*written], size, value);
+      if (value.size() != size) {
+        // Rare: a value of another length moves the entries after it.
+        size_t grown = value.size() - size;  // wraps when shorter, which the additions undo
+        for (size_t i = *written + 1; i < saved_.valueAt.size(); ++i) saved_.valueAt[i] += grown;
+        size = value.size();
+      }
+    }
+  } catch (const nlohmann::json::exception&) {
+    // A text that is not UTF-8: the list's own writer says so, as for a save.
+    saved_ = SavedText{};
+    announcing_ = true;
+    OndatasChanged(ToJson());
+    announcing_ = false;
+    return;
+  }
+  announcing_ = true;
+  try {
+    OndatasChanged(saved_.text);
+  } catch (...) {
+    announcing_ = false;
+    throw;
+  }
+  announcing_ = false;
+}
 
 void NarrativeDataBase::Changed() {
-  if (!OndatasChanged.empty()) OndatasChanged(ToJson());
+  Announce(std::nullopt, false);
   OnDataCleared();
 }
 
 void NarrativeDataBase::ClearData(std::string_view key) {
   std::erase_if(datas, [&](const NarrativeData& d) { return d.key == key; });
   Reindex();
+  saved_.valid = false;
   Changed();
 }
 
 void NarrativeDataBase::ClearAllData() {
   datas.clear();
   index_.clear();
+  saved_.valid = false;
   Changed();
 }
 
 void NarrativeDataBase::InitData(std::string_view dataJson) {
-  if (Trim(dataJson).empty()) return;
+  if (engine::IsBlank(dataJson)) return;
   try {
-    std::optional<std::vector<NarrativeData>> list = JsonUtil::FromJson<std::vector<NarrativeData>>(Trim(dataJson));
+    std::optional<std::vector<NarrativeData>> list =
+        JsonUtil::FromJson<std::vector<NarrativeData>>(Trim(dataJson));
     if (!list) return;  // the text "null" holds no list
     datas = std::move(*list);
     Reindex();
+    saved_.valid = false;
   } catch (const engine::ContentError& e) {
     // A damaged slot text must not cost the variables the game already has.
     engine::LogWarning(std::string("story variables: the saved list does not read (") + e.what() +
@@ -175,6 +273,7 @@ void NarrativeDataBase::InitData(const std::vector<NarrativeData>* list) {
   if (!list) return;
   datas = *list;
   Reindex();
+  saved_.valid = false;
 }
 
 std::string NarrativeDataBase::ToJson() const {

@@ -21,7 +21,9 @@ struct NarrativeData {
   static NarrativeData Create(std::string key, float value);
   static NarrativeData Create(std::string key, bool value);
   static NarrativeData Create(std::string key, std::string value);
-  static NarrativeData Create(std::string key, const char* value) { return Create(std::move(key), std::string(value)); }
+  static NarrativeData Create(std::string key, const char* value) {
+    return Create(std::move(key), std::string(value));
+  }
 
   bool operator==(const NarrativeData&) const = default;
   void Reflect(engine::Archive& a) {
@@ -76,7 +78,10 @@ class NarrativeDataBase : public engine::Asset {
   void Reflect(engine::Archive& a) override {
     Asset::Reflect(a);
     a("datas", datas);
-    if (a.reading()) Reindex();
+    if (a.reading()) {
+      Reindex();
+      saved_.valid = false;
+    }
   }
 
  private:
@@ -87,15 +92,31 @@ class NarrativeDataBase : public engine::Asset {
 
   // The first entry with that key, through the index.
   const NarrativeData* Find(std::string_view key) const;
-  NarrativeData* Find(std::string_view key) { return const_cast<NarrativeData*>(std::as_const(*this).Find(key)); }
+  NarrativeData* Find(std::string_view key) {
+    return const_cast<NarrativeData*>(std::as_const(*this).Find(key));
+  }
   void Reindex();
   void Write(const std::string& key, const char* typeName, std::string text);
   void Changed();
+  // Tells the change listeners, with the saved form patched in place for a write of entry `written` (a new
+  // one when `appended`), or built whole when the list changed some other way since they last heard.
+  void Announce(std::optional<size_t> written, bool appended);
+  void BuildSavedText();
 
   std::vector<NarrativeData> datas;  // in order of creation; the saved form keeps it
   // Key -> place of its first entry in `datas`, so a read does not walk the list. Every change of the list
   // goes through this class, which keeps the index in step.
   std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
+
+  // `text` is the list's saved form; `valueAt[i]` and `valueSize[i]` place entry i's quoted value in it.
+  struct SavedText {
+    bool valid = false;
+    std::string text;
+    std::vector<size_t> valueAt;
+    std::vector<size_t> valueSize;
+  };
+  SavedText saved_;
+  bool announcing_ = false;  // the listeners hold `saved_.text` while they run
 };
 
 template <>

@@ -47,7 +47,7 @@ class AbstractBlackboardProperty : public AbstractBlackboardProperty<void> {
 
   void Copy(const AbstractBlackboardProperty<>& property) override {
     AbstractBlackboardProperty<void>::Copy(property);
-    if (auto* same = dynamic_cast<const AbstractBlackboardProperty<T>*>(&property)) SetValue(same->Value());
+    if (auto* same = engine::Cast<AbstractBlackboardProperty<T>>(&property)) SetValue(same->Value());
   }
   virtual const T& Value() const { return abstractData; }
   virtual void SetValue(const T& value) {

@@ -229,7 +229,7 @@ template <class T>
 bool VisualGraph::GetPropertyValue(std::string_view propertyName, T& value) const {
   for (const auto& p : BlackboardProperties) {
     if (!p || p->Name != propertyName) continue;
-    if (auto* typed = dynamic_cast<const AbstractBlackboardProperty<T>*>(p.get())) {
+    if (auto* typed = engine::Cast<AbstractBlackboardProperty<T>>(p.get())) {
       value = typed->Value();
       return true;
     }

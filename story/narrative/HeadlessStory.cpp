@@ -36,7 +36,7 @@ void HeadlessStory::NodeChanged(NarrativeManager& manager, DisplayNode* node) {
   shown.node = node;
   shown.options.clear();
   if (!node) return;
-  engine::Report("node", node->Describe());
+  if (engine::Reporting()) engine::Report("node", node->Describe());
   for (OptionNode* option : OfferedOptions(manager, node)) shown.options.emplace_back(option);
 }
 

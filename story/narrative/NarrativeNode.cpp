@@ -303,17 +303,21 @@ void PropDisplayNode::Reflect(engine::Archive& a) {
 
 // ---- options
 
-namespace {
-std::string TriggeredKey(const OptionNode& option) { return "OptionNode.Triggered." + option.internal_guid; }
-}  // namespace
+const std::string& OptionNode::TriggeredKey() const {
+  constexpr std::string_view kPrefix = "OptionNode.Triggered.";
+  if (triggeredKey_.size() != kPrefix.size() + internal_guid.size() ||
+      triggeredKey_.compare(kPrefix.size(), std::string::npos, internal_guid) != 0)
+    triggeredKey_ = std::string(kPrefix) + internal_guid;
+  return triggeredKey_;
+}
 
 bool OptionNode::Triggered() const {
   NarrativeDataBase* store = Store();
-  return store && store->GetData<bool>(TriggeredKey(*this));
+  return store && store->GetData<bool>(TriggeredKey());
 }
 
 void OptionNode::SetTriggered(bool value) {
-  if (NarrativeDataBase* store = Store()) store->SetData(TriggeredKey(*this), value);
+  if (NarrativeDataBase* store = Store()) store->SetData(TriggeredKey(), value);
 }
 
 bool OptionNode::CanBeOption() const {

@@ -219,6 +219,11 @@ class OptionNode : public NarrativeNode {
 
  protected:
   OptionNode() = default;
+
+ private:
+  // The variable's key, made again only when the guid changed (every offer and choice reads it).
+  const std::string& TriggeredKey() const;
+  mutable std::string triggeredKey_;
 };
 
 // "Options/StoryOption".
@@ -320,7 +325,7 @@ class SwitchGraphTriggerNode : public TriggerNode {
 
 template <class T>
 void NarrativeNode::AppendPortNodes(const VisualGraphPort& port, std::vector<T*>& out) {
-  const auto* narrativePort = dynamic_cast<const NarrativePort*>(&port);
+  const auto* narrativePort = engine::Cast<NarrativePort>(&port);
   ConditionConfig* condition = narrativePort ? narrativePort->conditionConfig.get() : nullptr;
   for (const VisualGraphPortConnection& c : port.Connections) {
     if (condition && !condition->Result()) continue;  // asked again for every connection

@@ -1,14 +1,13 @@
 #include "story/narrative/NarrativeProgressPart.h"
 
 #include "engine/core/log.h"
+#include "engine/core/white_space.h"
 #include "engine/scene/world.h"
 #include "framework/asset/AssetManager.h"
 #include "framework/save/JsonUtil.h"
 #include "story/narrative/NarrativeManager.h"
 
 namespace {
-
-bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // The authored graph the running copy was made from: the same name once "(Clone)" is taken out.
 NarrativeGraph* SourceGraph(const NarrativeGraph& copy) {
@@ -53,7 +52,7 @@ void NarrativeProgressPart::Capture(Progress& slot) const {
 }
 
 std::string NarrativeProgressPart::Check(const Progress& slot) const {
-  if (!Blank(slot.narrativeDatasJson)) {
+  if (!engine::IsBlank(slot.narrativeDatasJson)) {
     try {
       JsonUtil::FromJson<std::vector<NarrativeData>>(slot.narrativeDatasJson);
     } catch (const engine::ContentError& e) {
@@ -70,7 +69,7 @@ std::string NarrativeProgressPart::Check(const Progress& slot) const {
 
 void NarrativeProgressPart::Restore(const Progress& slot) {
   NarrativeManager* player = NarrativeManager::Instance();
-  if (!Blank(slot.narrativeDatasJson)) {
+  if (!engine::IsBlank(slot.narrativeDatasJson)) {
     if (NarrativeDataBase* store = player->DataBase())
       store->InitData(slot.narrativeDatasJson);
     else

@@ -268,3 +268,25 @@ TEST_F(PointerTest, TheInterfaceTakesThePointerFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, ACharacterWalkingIntoAVolumeEntersAndLeavesIt) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  PairProbe* zone = Box("ExitZone", {0, 1, 5}, {2, 2, 2}, true)->AddComponent<PairProbe>();
+  Object* player = world().CreateObject("Player");
+  player->transform().SetPosition({0, 1.0f, 0});
+  auto* body = player->AddComponent<CharacterBody>();
+  body->height = 1.8f;
+  body->radius = 0.3f;
+  for (int i = 0; i < 80; ++i) {
+    body->Move({0, -0.05f, 0.1f});
+    w.Step();
+  }
+  EXPECT_GT(player->transform().position().z, 6.5f) << "walked through it";
+  EXPECT_EQ(zone->counts["enter:Player"], 1);
+  EXPECT_EQ(zone->counts["exit:Player"], 1);
+  EXPECT_GT(zone->counts["stay:Player"], 0);
+}
+
+}  // namespace

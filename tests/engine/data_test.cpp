@@ -1,14 +1,15 @@
 // Content: scene files, templates, assets, references, designer-bound calls, and their errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/check.h"
 #include "engine/data/content.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/scene_file.h"
 #include "engine/events/bound.h"
 #include "engine/register.h"
@@ -266,6 +267,164 @@ TEST(ParseJson, NestingIsBoundedBeforeTheTreeIsBuilt) {
           << e.what();
     }
   }
+}
+
+// The quick reader must build the very tree the library builds, kinds of numbers included, or leave the text
+// to the library.
+void ExpectSameTree(std::string_view text) {
+  SCOPED_TRACE(std::string(text.substr(0, 200)));
+  Json library = Json::parse(text);
+  std::optional<Json> quick = ReadJsonQuickly(text);
+  ASSERT_TRUE(quick.has_value());
+  EXPECT_EQ(*quick, library);
+  EXPECT_EQ(quick->dump(), library.dump());
+  EXPECT_EQ(quick->type(), library.type());
+}
+
+TEST(ReadJsonQuickly, BuildsTheLibrarysTree) {
+  const char* cases[] = {
+      R"({"a":1,"b":-1,"c":1.5,"d":-0,"e":-0.0,"f":1e2,"g":1E+2,"h":2.5e-3,"i":0})",
+      R"([18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809,1e308])",
+      R"({"z":1,"a":2,"z":3})",  // a repeated member: first place, last value
+      R"(["\"\\\/\b\f\n\r\t","\u0041\u00e9\u4e2d\ud83d\ude00","\u0000x","字\u5b57",""])",
+      " \t\r\n{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ true , false , null ] } \n",
+      R"([[[[]]],{"":{"":""}}])",
+      "\"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\x7f\"",
+      "3",
+      "null",
+  };
+  for (const char* c : cases) ExpectSameTree(c);
+  // Every kind of number, where a kind is easily missed: unsigned, signed and float members in one list.
+  for (const auto& [text, type] : std::vector<std::pair<const char*, Json::value_t>>{
+           {"0", Json::value_t::number_unsigned},
+           {"-0", Json::value_t::number_integer},
+           {"-5", Json::value_t::number_integer},
+           {"5.0", Json::value_t::number_float},
+           {"18446744073709551616", Json::value_t::number_float}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadJsonQuickly(text)->type(), type);
+  }
+}
+
+TEST(ReadJsonQuickly, LeavesToTheLibraryWhatItDoesNotReadPlainly) {
+  const char* cases[] = {
+      "",
+      "{",
+      "[1,]",
+      "{\"a\":1,}",
+      "01",
+      "1.",
+      ".5",
+      "-",
+      "1e",
+      "+1",
+      "tru",
+      "nul",
+      "[1] x",
+      "\"a",
+      "\"\\x\"",
+      "\"\\u12\"",
+      "\"\x01\"",
+      "\"\xc0\x80\"",
+      "\"\xed\xa0\x80\"",
+      "\"\xf4\x90\x80\x80\"",
+      "\"\xe4\xb8\"",
+      "\"\\ud800\"",
+      "\"\\udc00\"",
+      "\"\\ud800\\u0041\"",
+      "1e400",
+      "1e-400",
+      "\xef\xbb\xbf{}",
+      "{\"a\" 1}",
+      "[1 2]",
+      "{1:2}",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(ReadJsonQuickly(c).has_value());
+  }
+  // What the library then does with them stays as it was: a byte order mark reads, an underflow is zero.
+  EXPECT_EQ(ParseJson("\xef\xbb\xbf{\"a\":1}", "f.json"), Json::parse("{\"a\":1}"));
+  EXPECT_EQ(ParseJson("1e-400", "f.json"), Json::parse("1e-400"));
+}
+
+TEST(ReadJsonQuickly, ReadsEveryShippedContentFileAsTheLibraryDoes) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::Content())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(entry.path().string());
+    ExpectSameTree(text);
+    ++files;
+  }
+  EXPECT_GT(files, 50);
+}
+
+TEST(ReadJsonQuickly, AgreesWithTheLibraryOnDamagedText) {
+  // Small damage to a text of every kind of value: wherever the library reads it, the reader builds the same
+  // tree or leaves it; wherever the library refuses it, the reader takes nothing.
+  const std::string base =
+      R"({"type":"X","n":[0,-12,3.25e-2,18446744073709551615],"s":"a\"b\\c\u00e9\ud83d\ude00字",)"
+      R"("o":{"t":true,"f":false,"z":null,"e":{},"a":[]}})";
+  const char pieces[] = {'"',    '\\',   '{',    '}',    '[',    ']',    ',',    ':',   '-',
+                         '0',    '9',    'e',    '.',    'u',    ' ',    '\n',   't',   'n',
+                         '\x01', '\x7f', '\xc3', '\xa9', '\xe5', '\xed', '\xf4', '\xff'};
+  unsigned seed = 5;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int read = 0, refused = 0, quickly = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = base;
+    for (unsigned edits = 1 + next(3); edits > 0; --edits) {
+      size_t at = next(unsigned(text.size()));
+      char c = pieces[next(sizeof pieces)];
+      switch (next(3)) {
+        case 0:
+          text[at] = c;
+          break;
+        case 1:
+          text.insert(text.begin() + ptrdiff_t(at), c);
+          break;
+        case 2:
+          text.erase(at, 1);
+          break;
+      }
+    }
+    SCOPED_TRACE(text);
+    std::optional<Json> quick = ReadJsonQuickly(text);
+    try {
+      Json library = Json::parse(text);
+      ++read;
+      if (quick) {
+        ++quickly;
+        ASSERT_EQ(*quick, library);
+        ASSERT_EQ(quick->dump(), library.dump());
+      } else {
+        // Only a number past a double's range is left to the library (it reads an underflow as zero).
+        auto hugeExponent = [](const std::string& t) {
+          auto digit = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+          for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != 'e' && t[i] != 'E') continue;
+            size_t j = i + 1 + (i + 1 < t.size() && (t[i + 1] == '-' || t[i + 1] == '+'));
+            size_t digits = 0;
+            while (digit(j)) ++j, ++digits;
+            if (digits >= 4) return true;
+          }
+          return false;
+        };
+        ASSERT_TRUE(hugeExponent(text)) << "the reader left a plain text to the library";
+      }
+    } catch (const Json::exception&) {
+      ++refused;
+      ASSERT_FALSE(quick.has_value());
+    }
+  }
+  EXPECT_GT(read, 100);  // the damage leaves enough readable texts to compare
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(quickly, read * 9 / 10);
 }
 
 enum class Facing { North = 0, East = 1, West = 3 };

@@ -143,4 +143,66 @@ TEST(Multicast, HandlersOfDestroyedComponentsAreSkipped) {
   m(3);
 }
 
+// A list that outlives its subscribers (a manager kept across loads) sheds their dead entries the
+// next time it is changed, however that change is made.
+TEST(Multicast, AChangeDropsTheHandlersOfDestroyedComponents) {
+  for (bool byRemove : {false, true}) {
+    SCOPED_TRACE(byRemove ? "changed by a removal" : "changed by an addition");
+    World world;
+    Multicast<int> m;
+    std::vector<Target*> gone;
+    for (int i = 0; i < 5; ++i) {
+      gone.push_back(world.CreateObject("gone" + std::to_string(i))->AddComponent<Target>());
+      m.Add({gone.back(), &Target::On});
+      m.Add({gone.back(), &Target::On});
+    }
+    Target* kept = world.CreateObject("kept")->AddComponent<Target>();
+    m.Add({kept, &Target::On});
+    for (Target* t : gone) world.Destroy(&t->object());
+    world.Step();
+    EXPECT_EQ(m.size(), 11u);  // nothing changed the list yet
+
+    Target* late = world.CreateObject("late")->AddComponent<Target>();
+    if (byRemove) {
+      m.Add({late, &Target::On});  // prunes too; the removal below must take only the live one
+      m.Add({late, &Target::On});
+      m.Remove({late, &Target::On});
+      EXPECT_EQ(m.size(), 2u);
+    } else {
+      m.Add({late, &Target::On});
+      EXPECT_EQ(m.size(), 2u);
+    }
+    m(1);
+    EXPECT_EQ(kept->calls, 1);
+    EXPECT_EQ(late->calls, 1);
+  }
+}
+
+TEST(Multicast, PruningDuringAFireLeavesThatFireItsList) {
+  // A handler destroys a later subscriber and then changes the list: the fire under way still holds
+  // the dead entry (and skips it), a copy keeps its own list, and the next fire sees neither.
+  World world;
+  Multicast<int> m;
+  Target* first = world.CreateObject("first")->AddComponent<Target>();
+  Target* doomed = world.CreateObject("doomed")->AddComponent<Target>();
+  Target* added = world.CreateObject("added")->AddComponent<Target>();
+  std::vector<std::string> log;
+  m.Add({first, &Target::On});
+  m.Add(Multicast<int>::Callback(
+      [&](int) {
+        world.Destroy(&doomed->object());
+        m.Add({added, &Target::On});
+        log.push_back("size " + std::to_string(m.size()));
+      },
+      &log));
+  m.Add({doomed, &Target::On});
+  Multicast<int> copy = m;
+  m(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"size 3"}));
+  EXPECT_EQ(doomed->calls, 0);
+  EXPECT_EQ(added->calls, 0);
+  EXPECT_EQ(copy.size(), 3u);
+  EXPECT_EQ(first->calls, 1);
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -85,7 +84,7 @@ TEST(RenderCamera, ScreenPointToRayCornersSpanTheFieldOfView) {
     glm::vec3 along;
   };
   const Case cases[] = {
-      {{0, 0}, {-2, -1, 1}},   {{200, 0}, {2, -1, 1}}, {{200, 100}, {2, 1, 1}},
+      {{0, 0}, {-2, -1, 1}},  {{200, 0}, {2, -1, 1}}, {{200, 100}, {2, 1, 1}},
       {{0, 100}, {-2, 1, 1}}, {{100, 50}, {0, 0, 1}}, {{100, 100}, {0, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -182,7 +181,12 @@ TEST(RenderMesh, GeneratorsGiveTheExpectedCountsAndSoundTriangles) {
   const Case cases[] = {
       {"box", MakeBox({2, 3, 4}), 24, 36, {-1, -1.5f, -2}, {1, 1.5f, 2}, {0, 0, 0}},
       {"sphere", MakeSphere(2.0f, 12, 8), 9 * 13, 6 * 12 * 7, {-2, -2, -2}, {2, 2, 2}, {0, 0, 0}},
-      {"capsule", MakeCapsule(0.5f, 3.0f, 12, 4), 2 * 5 * 13, 12 * 4 * 12, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f},
+      {"capsule",
+       MakeCapsule(0.5f, 3.0f, 12, 4),
+       2 * 5 * 13,
+       12 * 4 * 12,
+       {-0.5f, -1.5f, -0.5f},
+       {0.5f, 1.5f, 0.5f},
        {0, 0, 0}},
       {"plane", MakePlane(10, 6, 5), 36, 6 * 25, {-5, 0, -3}, {5, 0, 3}, {nan, nan, nan}},
   };
@@ -196,7 +200,8 @@ TEST(RenderMesh, GeneratorsGiveTheExpectedCountsAndSoundTriangles) {
     ExpectNear(b.max, c.max, 1e-3f);
     if (!std::isnan(c.centreOfOutward.x)) {
       for (size_t i = 0; i < c.mesh.vertexCount(); ++i) {
-        ASSERT_GT(glm::dot(c.mesh.normals[i], c.mesh.positions[i] - c.centreOfOutward), 0.0f) << "vertex " << i;
+        ASSERT_GT(glm::dot(c.mesh.normals[i], c.mesh.positions[i] - c.centreOfOutward), 0.0f)
+            << "vertex " << i;
       }
     }
   }
@@ -338,8 +343,8 @@ TEST(RenderObj, LoadsFromAFileAndReportsAMissingOne) {
 // ---- PNG ----
 
 TEST(RenderPng, WriteThenReadGivesTheSamePixels) {
-  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
-                                     10, 20, 30, 40,  50, 60, 70, 80,  90, 100, 110, 255};
+  const std::vector<uint8_t> rgba = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,   255, 0,
+                                     10,  20, 30, 40,  50, 60,  70, 80,  90, 100, 110, 255};
   std::string path = (ScratchDir() / "round.png").string();
   ASSERT_TRUE(WritePng(path, 3, 2, rgba));
   auto image = ReadPng(path);
@@ -444,7 +449,9 @@ TEST(RenderLine, RibbonIsAcrossTheStripAndTheSightLine) {
 class RenderNull : public ::testing::Test {
  protected:
   NullRenderer renderer{{800, 600}};
-  std::vector<uint8_t> Pixels(int w, int h, int channels = 4) { return std::vector<uint8_t>(size_t(w * h * channels), 200); }
+  std::vector<uint8_t> Pixels(int w, int h, int channels = 4) {
+    return std::vector<uint8_t>(size_t(w * h * channels), 200);
+  }
 };
 
 TEST_F(RenderNull, CountsWhatAFrameSubmitted) {
@@ -500,7 +507,10 @@ TEST_F(RenderNull, CallsOutOfOrderAreRefused) {
   };
   const Case cases[] = {
       {"BeginCamera outside a frame", [&] { renderer.BeginCamera({}); }},
-      {"DrawQuad outside a frame", [&] { renderer.DrawQuad(Quad2D::Rect({0, 0}, {1, 1}, glm::vec4(1))); }},
+      {"DrawQuad outside a frame",
+       [&] {
+         renderer.DrawQuad(Quad2D::Rect({0, 0}, {1, 1}, glm::vec4(1)));
+       }},
       {"EndFrame without a frame", [&] { renderer.EndFrame(); }},
       {"DrawMesh outside a camera pass",
        [&] {
@@ -648,8 +658,8 @@ TEST_F(RenderNull, TextureSizesAreChecked) {
     bool ok;
   };
   const Case cases[] = {
-      {0, 0, 16, 8, 128, true}, {12, 4, 4, 4, 16, true},  {13, 0, 4, 4, 16, false}, {0, 5, 4, 4, 16, false},
-      {-1, 0, 2, 2, 4, false},  {0, 0, 0, 2, 0, false},   {2, 2, 3, 3, 8, false},
+      {0, 0, 16, 8, 128, true}, {12, 4, 4, 4, 16, true}, {13, 0, 4, 4, 16, false}, {0, 5, 4, 4, 16, false},
+      {-1, 0, 2, 2, 4, false},  {0, 0, 0, 2, 0, false},  {2, 2, 3, 3, 8, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(renderer.UpdateTexture(atlas, c.x, c.y, c.w, c.h, std::vector<uint8_t>(c.bytes)), c.ok)
@@ -831,7 +841,8 @@ TEST_F(RenderGl, RenderTargetsKeepDepthReadBackAndShowTheRightWayUp) {
 }
 
 TEST_F(RenderGl, TextureUpdatesLandWhereThePictureSaysAndQualityPicksMultisampling) {
-  Texture tex = renderer->CreateTexture(4, 4, TextureFormat::RGBA8, std::vector<uint8_t>(64, 0), {TextureFilter::Point});
+  Texture tex = renderer->CreateTexture(4, 4, TextureFormat::RGBA8, std::vector<uint8_t>(64, 0),
+                                        {TextureFilter::Point});
   // Paint the top-left 2x2 white: from the picture's top, as a glyph or a video frame comes.
   ASSERT_TRUE(renderer->UpdateTexture(tex, 0, 0, 2, 2, std::vector<uint8_t>(16, 255)));
   renderer->SetQualityLevel(3);
@@ -848,6 +859,69 @@ TEST_F(RenderGl, TextureUpdatesLandWhereThePictureSaysAndQualityPicksMultisampli
   ExpectColour(At(rgba, size.x, size.y, 10, 10), {0, 0, 0}, "bottom-left untouched");
   renderer->SetQualityLevel(0);
   EXPECT_EQ(renderer->msaaSamples(), 0);
+}
+
+// Depth of field: a fine checker far behind the focus comes out smoothed, a box at the focus keeps its
+// colour and its edge.
+TEST_F(RenderGl, DepthOfFieldBlursWhatIsFarFromTheFocusAndKeepsWhatIsAtIt) {
+  std::vector<uint8_t> checker(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      for (int c = 0; c < 4; ++c) checker[size_t((y * 64 + x) * 4 + c)] = ((x + y) % 2 || c == 3) ? 255 : 0;
+  Texture fine = renderer->CreateTexture(64, 64, TextureFormat::RGBA8, checker, {TextureFilter::Point});
+  RenderTarget source = renderer->CreateRenderTarget(128, 128, {true, TextureFilter::Linear, true});
+  RenderTarget blurred = renderer->CreateRenderTarget(128, 128, {false, TextureFilter::Linear});
+  Mesh quad = renderer->CreateMesh(MakePlane(1, 1, 1));
+  Mesh box = renderer->CreateMesh(MakeBox());
+  ASSERT_TRUE(fine && source && blurred && quad && box);
+
+  renderer->BeginFrame({0, 0, 0, 1});
+  CameraParams cam;
+  cam.fieldOfView = 60;
+  cam.nearClip = 0.5f;
+  cam.farClip = 100;
+  cam.target = source;
+  ASSERT_TRUE(renderer->BeginCamera(cam));
+  // The checker stands upright 20 away, filling the view, one texel to about one pixel.
+  glm::mat4 wall = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 20)) *
+                   glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)) *
+                   glm::scale(glm::mat4(1.0f), glm::vec3(25, 1, 25));
+  Material picture(ShaderKind::UnlitTexture);
+  picture.texture = fine;
+  renderer->DrawMesh(quad, wall, picture);
+  Material green(ShaderKind::UnlitColor);
+  green.color = {0, 1, 0, 1};
+  renderer->DrawMesh(box, glm::translate(glm::mat4(1.0f), glm::vec3(-1.5f, 0, 4)), green);
+  renderer->EndCamera();
+  ASSERT_TRUE(
+      renderer->DrawDepthOfField(source, blurred, {0, 0, 128, 128}, {4.5f, 4.5f, 3.0f, 40.0f, 0.5f, 100}));
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->frameStats().rejected, 0);
+
+  std::vector<uint8_t> sharp, soft;
+  ASSERT_TRUE(renderer->ReadTarget(source, sharp));
+  ASSERT_TRUE(renderer->ReadTarget(blurred, soft));
+  window->Swap();
+  // Neighbouring pixels on the right half, where only the checker is.
+  auto contrast = [&](const std::vector<uint8_t>& rgba) {
+    int sum = 0;
+    for (int y = 40; y < 90; ++y)
+      for (int x = 90; x < 120; ++x)
+        sum += std::abs(At(rgba, 128, 128, x, y).r - At(rgba, 128, 128, x + 1, y).r);
+    return sum / (50 * 30);
+  };
+  EXPECT_GT(contrast(sharp), 60) << "the checker is drawn fine";
+  EXPECT_LT(contrast(soft), contrast(sharp) / 4) << "far from the focus it is blurred";
+  // The box at the focus keeps its green inside and its edge against the checker.
+  glm::vec3 centre = cam.WorldToScreenPoint({-1.5f, 0, 4}, {128, 128});
+  ExpectColour(At(soft, 128, 128, int(centre.x), int(centre.y)), {0, 255, 0}, "the box at the focus");
+  // Nothing drawn where the destination is not written: the pass left the source alone.
+  ExpectColour(At(sharp, 128, 128, int(centre.x), int(centre.y)), {0, 255, 0}, "the source");
+  // No pass into its own source, or from a target without a depth texture.
+  renderer->BeginFrame({0, 0, 0, 1});
+  EXPECT_FALSE(renderer->DrawDepthOfField(source, source, {0, 0, 128, 128}, {}));
+  EXPECT_FALSE(renderer->DrawDepthOfField(blurred, RenderTarget{}, {0, 0, 128, 128}, {}));
+  renderer->EndFrame();
 }
 
 }  // namespace

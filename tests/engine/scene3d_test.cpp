@@ -17,9 +17,14 @@
 #include "engine/input/input.h"
 #include "engine/register.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/post_process.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/system.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace engine {
 namespace {
@@ -79,6 +84,7 @@ class Scene3dTest : public ::testing::Test {
   ScenePass pass{renderer};
   RenderSystem render{renderer, nullptr};
   MeshAsset* box = nullptr;
+  Texture shownTexture;
 };
 
 TEST_F(Scene3dTest, CullsWhatTheCameraCannotSeeAndDrawsTheRestFrontToBack) {
@@ -360,6 +366,102 @@ TEST_F(Scene3dTest, BadFieldsAreContentErrorsNamingTheField) {
     }
     EXPECT_EQ(w.FindObject("Thing"), nullptr) << "nothing is left behind";
   }
+}
+
+// A camera drawing into a render texture: the scene pass makes the target (point-filtered, with depth)
+// on the renderer, a raw image shows its colour buffer, and a released texture gives its target back.
+TEST_F(Scene3dTest, ARenderTextureIsDrawnIntoShownByARawImageAndLetGoWhenReleased) {
+  Camera* screen = AddCamera("Screen", {0, 0, 0});
+  screen->depth = 1;
+  Camera* small = AddCamera("Small", {0, 0, 0});
+  AddBox("box", {0, 0, 5});
+  RenderTexture* texture = RenderTexture::Create(256, 144, 24, Texture2D::FilterMode::Point, "Pixels");
+  small->SetTargetTexture(texture);
+  EXPECT_EQ(small->targetSize(), glm::ivec2(256, 144));
+  Object* ui = w.CreateObject("Display");
+  ui->AddComponent<RectTransform>();
+  auto* raw = ui->AddComponent<RawImage>();
+  raw->SetTexture(texture->texture());
+
+  UiRenderer uiRenderer(renderer);
+  render.AddDrawer([&](Renderer&) {
+    UiTexture picture;
+    picture.kind = UiTexture::Kind::Picture;
+    picture.texture = raw->texture.get();
+    picture.key = 1;
+    shownTexture = uiRenderer.Resolve(picture);
+  });
+  w.Step();
+  ASSERT_EQ(renderer.passes().size(), 2u);
+  const auto& into = renderer.passes()[0];  // depth 0 first
+  ASSERT_NE(into.target, 0u);
+  EXPECT_EQ(into.size, glm::ivec2(256, 144));
+  EXPECT_EQ(renderer.passes()[1].target, 0u);
+  const RenderTargetInfo* info = renderer.FindRenderTarget(RenderTarget{into.target});
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->options.filter, TextureFilter::Point);
+  EXPECT_TRUE(info->options.depth);
+  EXPECT_EQ(shownTexture, info->texture) << "the raw image shows the camera's picture";
+  EXPECT_EQ(renderer.frameStats().rejected, 0);
+
+  // Released: the camera falls back to the screen, the image shows nothing, the target is let go.
+  texture->Release();
+  EXPECT_FALSE(raw->texture);
+  w.Step();
+  EXPECT_FALSE(renderer.FindRenderTarget(RenderTarget{into.target}));
+  EXPECT_EQ(renderer.targetCount(), 0);
+  EXPECT_EQ(pass.heldTargets(), 0u);
+}
+
+// Depth of field: a post-processing camera under a volume whose profile has an active override draws into
+// a picture with a depth texture and blurs it onto the screen with the override's distances.
+TEST_F(Scene3dTest, DepthOfFieldBlursAPostProcessingCamerasPictureByTheVolumesOverride) {
+  Camera* cam = AddCamera("Eye", {0, 0, 0});
+  AddBox("box", {0, 0, 5});
+  auto* profile = w.CreateObject("Holder")->AddComponent<Volume>();
+  auto owned = std::make_unique<VolumeProfile>();
+  owned->depthOfField = {true, 2.5f, 3.0f, 4.0f, 5.0f};
+  profile->profile = Ref<VolumeProfile>(owned.get());
+
+  w.Step();
+  EXPECT_TRUE(renderer.postPasses().empty()) << "the camera does not post-process";
+  cam->postProcessing = true;
+  w.Step();
+  ASSERT_EQ(renderer.postPasses().size(), 1u);
+  const auto& dof = renderer.postPasses()[0];
+  EXPECT_EQ(dof.destination, 0u);
+  EXPECT_EQ(dof.params.focusDistance, 2.5f);
+  EXPECT_EQ(dof.params.blurStart, 3.0f);
+  EXPECT_EQ(dof.params.nearClip, cam->nearClipPlane);
+  ASSERT_EQ(renderer.passes().size(), 1u);
+  EXPECT_EQ(renderer.passes()[0].target, dof.source);
+  EXPECT_EQ(renderer.passes()[0].size, glm::ivec2(1280, 720));
+  EXPECT_TRUE(renderer.FindRenderTarget(RenderTarget{dof.source})->options.depthTexture);
+  EXPECT_EQ(renderer.frameStats().rejected, 0);
+
+  // An inactive override (or no volume) draws straight to the screen again.
+  owned->depthOfField.active = false;
+  w.Step();
+  EXPECT_TRUE(renderer.postPasses().empty());
+  EXPECT_EQ(renderer.passes()[0].target, 0u);
+  profile->SetEnabled(false);
+  owned->depthOfField.active = true;
+  w.Step();
+  EXPECT_TRUE(renderer.postPasses().empty());
+}
+
+TEST_F(Scene3dTest, AVolumeProfileReadsItsDepthOfFieldFromContent) {
+  auto source = std::make_shared<MemorySource>();
+  source->files["volumes/Room.json"] = R"({"type": "VolumeProfile", "depthOfField": {"active": true,
+    "focusDistance": 2, "blurStart": 2, "blurRange": 5, "maxRadius": 8}})";
+  source->files["volumes/Bad.json"] = R"({"type": "VolumeProfile", "depthOfField": {"maxRadius": -1}})";
+  Assets::Get().SetSource(source);
+  auto* p = Assets::Get().Load<VolumeProfile>("volumes/Room");
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->TryGetDepthOfField());
+  EXPECT_EQ(p->TryGetDepthOfField()->blurRange, 5.0f);
+  EXPECT_EQ(p->TryGetDepthOfField()->maxRadius, 8.0f);
+  EXPECT_THROW(Assets::Get().LoadOrThrow("volumes/Bad", nullptr), ContentError);
 }
 
 }  // namespace

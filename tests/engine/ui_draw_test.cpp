@@ -189,6 +189,59 @@ TEST_F(DrawTest, TheRendererUploadsOncePerVersionAndLetsGoOfUnusedTextures) {
   EXPECT_EQ(renderer.textureCount(), 1);  // the target's texture stays its owner's
 }
 
+TEST_F(DrawTest, AGraphicsMaterialTravelsWithItsQuadsAndTheNullRendererKeepsItsValues) {
+  EXPECT_EQ(UiShader::Find("UI/Nothing"), nullptr);
+  const UiShader* noise = UiShader::Find("UI/ChannelNoise");
+  ASSERT_NE(noise, nullptr);
+  EXPECT_EQ(noise->kind(), UiShader::Kind::ChannelNoise);
+  ASSERT_NE(UiShader::Find("UI/Default"), nullptr);
+
+  Object* root = &MakeCanvas("Canvas")->object();
+  MakeImage("before", root, {10, 10});
+  UiImage* noisy = MakeImage("noisy", root, {100, 100});
+  MakeImage("after", root, {10, 10}, {200, 0});
+  auto material = std::make_shared<UiMaterial>(*noise);
+  material->SetFloat("_NoiseStrength", 0.5f);
+  material->SetInt("_Segment", 7);
+  noisy->SetMaterial(material);
+  EXPECT_FLOAT_EQ(material->GetFloat("_NoiseSeed", -1.0f), -1.0f);  // unset: the fallback
+  EXPECT_EQ(material->GetInt("_NoiseStrength"), 0);                 // a float is not an integer
+
+  NullRenderer renderer;
+  UiRenderer ui(renderer);
+  auto frame = [&] {
+    UiDrawList list;
+    BuildDrawList(world, list);
+    renderer.BeginFrame(glm::vec4(0.0f));
+    ui.Submit(list);
+    renderer.EndFrame();
+    return list;
+  };
+  UiDrawList list = frame();
+  ASSERT_EQ(list.canvases[0].quads.size(), 3u);
+  EXPECT_EQ(list.canvases[0].quads[0].material, nullptr);
+  EXPECT_EQ(list.canvases[0].quads[1].material, material.get());
+  EXPECT_EQ(list.canvases[0].quads[2].material, nullptr);
+  // Same texture and clip on all three, but the material splits the batch around the middle one.
+  EXPECT_EQ(renderer.frameStats().batches, 3);
+  ASSERT_EQ(renderer.uiMaterialRuns().size(), 1u);
+  const NullRenderer::UiMaterialRun& run = renderer.uiMaterialRuns()[0];
+  EXPECT_EQ(run.shader, "UI/ChannelNoise");
+  EXPECT_EQ(run.quadCount, 1u);
+  EXPECT_FLOAT_EQ(run.floats.at("_NoiseStrength"), 0.5f);
+  EXPECT_EQ(run.ints.at("_Segment"), 7);
+  // The record is what that frame drew with; later changes show in the next frame.
+  material->SetInt("_Segment", 3);
+  EXPECT_EQ(renderer.uiMaterialRuns()[0].ints.at("_Segment"), 7);
+  frame();
+  EXPECT_EQ(renderer.uiMaterialRuns()[0].ints.at("_Segment"), 3);
+  // Without it the three plain quads are one draw again.
+  noisy->SetMaterial(nullptr);
+  frame();
+  EXPECT_EQ(renderer.frameStats().batches, 1);
+  EXPECT_TRUE(renderer.uiMaterialRuns().empty());
+}
+
 TEST_F(DrawTest, TheGlyphPageIsUploadedAsOneChannel) {
   if (!UiFont()) GTEST_SKIP() << "the interface font is not installed";
   Object* root = &MakeCanvas("Canvas")->object();

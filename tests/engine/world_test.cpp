@@ -266,6 +266,45 @@ TEST_F(WorldTest, DestroyedObjectReadsAsNothingAtOnceAndHooksRunInLatePhase) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Destroys another object from its own destroy hook.
+class ChainDestroyer : public Behaviour {
+  ENGINE_TYPE(ChainDestroyer, Behaviour)
+ public:
+  Object* next = nullptr;
+  void OnDestroy() override {
+    Note(object().name + ".OnDestroy");
+    if (next) world().Destroy(next);
+  }
+};
+
+TEST_F(WorldTest, ADestroyBatchTakesItsObjectsOutOfEverySiblingListAndKeepsTheRestInOrder) {
+  Object* parent = Make("parent");
+  std::vector<Object*> kids;
+  for (int i = 0; i < 12; ++i) kids.push_back(world.CreateObject("k" + std::to_string(i), parent));
+  Object* grandchild = world.CreateObject("g", kids[4]);
+  Object* rootA = Make("rootA");
+  Object* rootB = Make("rootB");
+  auto* chain = kids[7]->AddComponent<ChainDestroyer>();
+  chain->next = kids[8];  // destroyed from a hook: goes in the next round of the same frame
+  world.Step();
+  Take();
+  for (int i : {0, 4, 7, 11, 3}) world.Destroy(kids[size_t(i)]);
+  world.Destroy(grandchild);  // and its parent too, in the same batch
+  world.Destroy(rootA);
+  world.Destroy(kids[3]);  // twice
+  world.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"k7.OnDestroy"}));
+  std::vector<std::string> left;
+  for (auto& c : parent->children()) left.push_back(c->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"k1", "k2", "k5", "k6", "k9", "k10"}));
+  EXPECT_EQ(parent->transform().childCount(), 6);
+  EXPECT_EQ(parent->transform().GetChild(2)->object().name, "k5");
+  EXPECT_EQ(world.FindObject("rootB"), rootB);
+  EXPECT_EQ(world.FindObject("rootA"), nullptr);
+  world.Step();
+  EXPECT_EQ(world.objectCount(), 8u);  // parent, six children, rootB
+}
+
 TEST_F(WorldTest, DestroyDuringUpdateSkipsTheVictimsLaterHooks) {
   Destroyer* d = Make("d")->AddComponent<Destroyer>();
   Object* v = Make("v");

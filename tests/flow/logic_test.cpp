@@ -11,7 +11,7 @@
 #include "framework/base/GameManager.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 
 namespace {
 

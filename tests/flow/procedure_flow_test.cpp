@@ -27,7 +27,7 @@
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/scene/SceneComponent.h"
@@ -851,7 +851,7 @@ TEST_F(PlayTest, ReloadingResetsAndLoadsTheSavedSceneOrTheDefault) {
     const char* loaded;
   };
   for (const Case& c : {Case{std::nullopt, "Pandrel_Text"}, Case{std::string("  "), "Pandrel_Text"},
-                        Case{std::string("Other"), "Other"}}) {
+                        Case{std::string("\u3000"), "Pandrel_Text"}, Case{std::string("Other"), "Other"}}) {
     SCOPED_TRACE(c.loaded);
     if (c.saved) save->Save(Keys::GameSceneKey, *c.saved);
     Play();

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "framework/base/GameEntry.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "framework/procedure_test_util.h"
+#include "flow/procedure_test_util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/data/scene_file.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
-#include "procedure_test_util.h"
+#include "framework/Register.h"
 #include "common/test_paths.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct AudioTest : ::testing::Test {
   AudioComponent* audio = nullptr;
 
   void SetUp() override {
-    test_util::RegisterAll();
+    RegisterFrameworkTypes();
     dir = fs::temp_directory_path() / ("audio_component_test_" + std::to_string(::getpid()) + "_" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -325,7 +325,7 @@ namespace {
 
 TEST(AudioContent, TheGeneratedSoundsAndMusicLoad) {
   engine::World world;
-  test_util::RegisterAll();
+  RegisterFrameworkTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   for (const char* path : {"audio/sound/Click", "audio/sound/Typing", "audio/sound/Notice",
                            "audio/music/MainMenu", "audio/music/Game", "audio/music/Ending"}) {

@@ -9,7 +9,7 @@
 #include "engine/input/mouse.h"
 #include "framework/cursor/CursorComponent.h"
 #include "framework/cursor/ModifyCursor.h"
-#include "procedure_test_util.h"
+#include "framework/Register.h"
 #include "common/test_paths.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct CursorTest : ::testing::Test {
   engine::World world;
   CursorImage up, down;
   void SetUp() override {
-    test_util::RegisterAll();
+    RegisterFrameworkTypes();
     up.name = "up";
     up.width = up.height = 32;
     down.name = "down";
@@ -106,7 +106,7 @@ TEST_F(CursorTest, ASceneCursorIsDrawnBySoftwareWithItsHotspotNearTheTopLeft) {
 
 TEST(CursorContent, CursorImagesLoadFromContent) {
   engine::World world;
-  test_util::RegisterAll();
+  RegisterFrameworkTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   for (const char* path : {"ui/cursors/Default", "ui/cursors/Down"}) {
     SCOPED_TRACE(path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "framework/Register.h"
@@ -25,6 +26,15 @@ struct Recorder {
     bus->UnSubscription<OpenUIFormSuccessEventArgs>({this, &Recorder::OnceOnly});
   }
   void Throws(EventArgs&) { throw std::runtime_error("handler failed"); }
+};
+
+// A scene object that subscribes when enabled and leaves its entry behind when its scene goes.
+class SceneListener : public engine::Behaviour {
+  ENGINE_TYPE(SceneListener, engine::Behaviour)
+ public:
+  int heard = 0;
+  void OnEnable() override { GameEntry::Event()->Subscription<GamePauseEventArgs>({this, &SceneListener::On}); }
+  void On(EventArgs&) { ++heard; }
 };
 
 struct EventTest : ::testing::Test {
@@ -87,6 +97,25 @@ TEST_F(EventTest, AThrowingHandlerStopsLaterHandlersOfThatFireOnly) {
   EXPECT_THROW(FireOpen("B"), std::runtime_error);
   EXPECT_EQ(before.log, (std::vector<std::string>{"open A", "open B"}));
   EXPECT_TRUE(after.log.empty());
+}
+
+TEST_F(EventTest, TheKeptBusDoesNotGrowWithEachLoadedScene) {
+  auto& list = EventComponent::Pool()[std::type_index(typeid(GamePauseEventArgs))];
+  SceneListener* last = nullptr;
+  engine::Scene* previous = nullptr;
+  for (int i = 0; i < 6; ++i) {
+    engine::Scene& scene = world.CreateScene("Level" + std::to_string(i));
+    world.SetActiveScene(scene);
+    last = world.CreateObject("listener")->AddComponent<SceneListener>();
+    if (previous) world.UnloadScene(*previous);
+    previous = &scene;
+    EXPECT_LE(list.size(), 2u) << "after scene " << i;
+  }
+  bus->Subscription<GamePauseEventArgs>({&r, &Recorder::OnBase});
+  EXPECT_EQ(list.size(), 2u);  // the live listener and the recorder
+  bus->Fire<GamePauseEventArgs>(GamePauseEventArgs());
+  EXPECT_EQ(last->heard, 1);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"base"}));
 }
 
 TEST_F(EventTest, PoolIsSharedByEveryBusAndTheBusKeepsItsTree) {

@@ -17,7 +17,6 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
-#include "state/ability/Ability.h"
 
 namespace savetest_records {
 
@@ -55,8 +54,18 @@ struct Archive {
 
 using ::GameSetting;  // the game's own record
 
-// The game's own slot and ability records.
-using ::Ability;
+// The ability record's shape (the abilities sit above the framework).
+struct Ability {
+  std::string name;
+  bool unlocked = false;
+  void Reflect(engine::Archive& a) {
+    a("name", name);
+    a("unlocked", unlocked);
+  }
+  bool operator==(const Ability&) const = default;
+};
+
+// The game's own slot records.
 using ::CharacteristicData;
 using ::ItemStackData;
 using ::MissionConfigData;

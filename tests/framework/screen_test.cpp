@@ -17,7 +17,6 @@
 #include "framework/screen/LifecycleEventRelay.h"
 #include "framework/screen/Register.h"
 #include "framework/screen/ScreenSetter.h"
-#include "state/ending/EndingManager.h"
 
 namespace {
 
@@ -128,24 +127,6 @@ TEST_F(ScreenTest, ANewModeReachesTheCursorInTheNextLatePhase) {
   input().SetCursorLockState(CursorLockMode::None);
   world.Step();
   EXPECT_EQ(input().cursorLockState(), CursorLockMode::Confined);
-}
-
-TEST_F(ScreenTest, ASuccessfulEndingFreesTheCursorUntilTheSetterIsGone) {
-  auto& succeed = EndingManager::Instance()->OnGameSucceed;
-  const size_t before = succeed.size();
-  ScreenSetter* setter = Setter(CursorLockMode::Locked);
-  EXPECT_EQ(succeed.size(), before + 1);
-  world.Step();
-  ASSERT_EQ(input().cursorLockState(), CursorLockMode::Locked);
-  Ending ending;
-  ending.endingName = "Dawn";
-  succeed.Invoke(&ending);
-  EXPECT_EQ(setter->cursorLockMode, CursorLockMode::None);
-  world.Step();
-  EXPECT_EQ(input().cursorLockState(), CursorLockMode::None);
-  world.Destroy(&setter->object());
-  world.Step();
-  EXPECT_EQ(succeed.size(), before);
 }
 
 TEST_F(ScreenTest, TheWantedOrientationAndRotationPermissionsAreKept) {

@@ -9,8 +9,9 @@
 #include "common/test_paths.h"
 #include "engine/data/content.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/world.h"
+#include "framework/Register.h"
 #include "framework/audio/SoundConfig.h"
-#include "procedure_test_util.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct SoundConfigTest : ::testing::Test {
       std::make_shared<engine::MemorySource>(std::make_shared<engine::FolderSource>(test_paths::Content()));
 
   void SetUp() override {
-    test_util::RegisterAll();
+    RegisterFrameworkTypes();
     engine::Assets::Get().SetSource(source);
     source->files["t/three.json"] =
         R"({"type":"SoundConfig","clips":["audio/sound/Click","audio/sound/Typing","audio/sound/Notice"]})";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/steps.h"
 #include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
@@ -27,8 +28,9 @@
 #include "interface/endingui/Register.h"
 #include "state/ending/EndingManager.h"
 #include "state/ending/EndingRegister.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
-#include "state/overlay/OverlayUIForm.h"
+#include "interface/overlayui/OverlayUIForm.h"
 
 namespace {
 
@@ -51,13 +53,14 @@ struct EndingScreenTest : ::testing::Test {
   void SetUp() override {
     RegisterFrameworkTypes();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     RegisterEndingTypes();
     RegisterEndingScreenTypes();
     engine::Platform::Get().headless = true;
     // The game's own templates, with the card form the overlay tests use.
     fs::create_directories(content / "ui/forms");
     fs::create_directories(content / "state");
-    fs::copy_file(Here() / "../state/overlay_form.json", content / "ui/forms/OverlayUIForm.json");
+    fs::copy_file(Here() / "overlay_form.json", content / "ui/forms/OverlayUIForm.json");
     for (const char* form : {"EndingMenu", "GameOverMenu"})
       fs::copy_file(GameContent() / "ui/forms" / (std::string(form) + ".json"),
                     content / "ui/forms" / (std::string(form) + ".json"));
@@ -130,7 +133,7 @@ struct EndingScreenTest : ::testing::Test {
   bool CardShown() { return CardForm() && CardForm()->object().activeSelf(); }
   // Steps until `done` holds; the frame count then, or -1.
   int StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    return world.StepUntil(done, maxFrames) ? world.time.frameCount : -1;
+    return test_steps::FrameWhen(world, done, maxFrames);
   }
 };
 

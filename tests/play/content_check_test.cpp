@@ -60,7 +60,8 @@ size_t ContentFiles() {
     if (!entry.is_regular_file()) continue;
     std::string rel = std::filesystem::relative(entry.path(), ContentFolder()).generic_string();
     std::string ext = entry.path().extension().string();
-    bool media = ext == ".png" || ext == ".wav" || ext == ".ogg" || ext == ".mp4" || ext == ".obj";
+    bool media = ext == ".png" || ext == ".wav" || ext == ".ogg" || ext == ".mp4" || ext == ".obj" ||
+                 ext == ".gltf" || ext == ".glb";
     if (ext == ".json" ? rel.rfind("settings/", 0) != 0 : media) ++n;
   }
   return n;

@@ -59,16 +59,22 @@ TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
 
 TEST_F(GameFlow, TheEleventhLaunchShowsTheFlashbackAndGoesOnToTheMainMenu) {
   SaveStore(save()).save->Save(Keys::LaunchGameCountKey, 10);
-  GameRun r = Launch("--frames 900");
+  GameRun r = Launch("--frames 1500");
   ASSERT_EQ(r.code, 0) << r.out;
-  // Its completion starts the initialisation, then it closes itself.
+  // Its panels one after another; its completion starts the initialisation, then it closes itself.
   EXPECT_TRUE(InOrder(r.out, {"form: LaunchMenu opened", "form: FlashBackingEasterEggsMenu opened",
+                              "flashback: 你好像来过这里。", "flashback: 第一次，你以为这只是一个故事。",
+                              "flashback: 上一次，它自己关掉了。", "flashback: 这是你第十一次打开它。 欢迎回来。",
                               "procedure: InitializationProcedure", "form: FlashBackingEasterEggsMenu closed",
                               "procedure: LoginProcedure", "scene: MainMenu", "form: MainMenu opened"}));
+  EXPECT_EQ(Count(r.out, "flashback: "), 4u);
+  // No start-up report before the flashback is done.
+  EXPECT_LT(r.out.find("flashback: 这是你第十一次打开它。"), r.out.find("startup: "));
   EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 11);
   // The launch after it goes straight on, without the flashback.
   GameRun next = Launch("--frames 900");
   EXPECT_EQ(next.out.find("FlashBackingEasterEggsMenu opened"), std::string::npos) << next.out;
+  EXPECT_EQ(next.out.find("flashback: "), std::string::npos) << next.out;
   EXPECT_TRUE(InOrder(
       next.out, {"form: LaunchMenu closed", "procedure: InitializationProcedure", "form: MainMenu opened"}));
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -236,6 +237,50 @@ TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   auto shaded = mean(600, 595), open = mean(640, 650);
   EXPECT_LT(luma(shaded) + 25, luma(open))
       << "no table shadow: " << text(shaded) << " against " << text(open);
+  fs::remove_all(dir);
+}
+
+// The share of the 5 x 5 squares of a 1280 x 720 picture (one texel each of a 256 x 144 one) whose pixels
+// are all alike, and how many different colours those squares have.
+struct Blocks {
+  double uniform = 0;
+  int colours = 0;
+};
+Blocks SquaresOf(const engine::Image& image) {
+  int alike = 0, total = 0;
+  std::set<uint32_t> colours;
+  for (int by = 0; by < 144; ++by)
+    for (int bx = 0; bx < 256; ++bx) {
+      const uint8_t* first = &image.pixels[size_t((by * 5) * image.width + bx * 5) * 4];
+      bool same = true;
+      for (int y = 0; y < 5 && same; ++y)
+        for (int x = 0; x < 5 && same; ++x) {
+          const uint8_t* p = &image.pixels[size_t((by * 5 + y) * image.width + bx * 5 + x) * 4];
+          same = p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
+        }
+      alike += same;
+      ++total;
+      colours.insert(uint32_t(first[0]) << 16 | uint32_t(first[1]) << 8 | first[2]);
+    }
+  return {double(alike) / total, int(colours.size())};
+}
+
+// The pixelated view of the room: its camera draws into a 256 x 144 point-filtered texture that a raw
+// image stretches over the 1280 x 720 window, so the picture is made of 5 x 5 squares of one colour each,
+// unlike the room drawn at full size; and it still shows the room (many colours, the lit floor).
+TEST(Screenshot, ThePixelatedRoomIsBlockyAt256By144) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("pixel_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto pixels = Shoot(dir, "--scene SampleRoomPixelated --frames 3", "", "pixels");
+  auto full = Shoot(dir, "--scene SampleRoom --frames 3", "", "full");
+  ASSERT_TRUE(pixels && full);
+  ASSERT_EQ(pixels->width, 1280);
+  ASSERT_EQ(pixels->height, 720);
+  Blocks blocky = SquaresOf(*pixels), smooth = SquaresOf(*full);
+  EXPECT_GT(blocky.uniform, 0.99) << "the squares of the pixelated view are not of one colour each";
+  EXPECT_LT(smooth.uniform, 0.9) << "the room at full size is blocky too";
+  EXPECT_GT(blocky.colours, 200) << "the pixelated view shows too little of the room";
   fs::remove_all(dir);
 }
 

@@ -21,6 +21,7 @@
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "services_fixture.h"
+#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -69,6 +70,7 @@ struct LoginTest : ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     RegisterOverlayTypes();
+    RegisterOverlayUITypes();
     RegisterLoginTypes();
     engine::Types::Register<LoginProbe>();
     engine::Types::Method<LoginProbe>("Hit", &LoginProbe::Hit);

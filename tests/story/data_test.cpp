@@ -22,10 +22,10 @@ TEST_F(StoryDataTest, AVariableKeepsTheTypeOfItsFirstValue) {
   store->SetData("b", true);
   store->SetData("s", "字");
   store->SetData("n", 2.25f);  // a later float keeps "Int32", with the float's text
-  EXPECT_EQ(store->Datas(), (std::vector<NarrativeData>{{"n", "Int32", "2.25"},
-                                                        {"f", "Single", "1.5"},
-                                                        {"b", "Boolean", "True"},
-                                                        {"s", "String", "字"}}));
+  EXPECT_EQ(
+      store->Datas(),
+      (std::vector<NarrativeData>{
+          {"n", "Int32", "2.25"}, {"f", "Single", "1.5"}, {"b", "Boolean", "True"}, {"s", "String", "字"}}));
   EXPECT_EQ(store->GetData<float>("f"), 1.5f);
   EXPECT_TRUE(store->GetData<bool>("b"));
   EXPECT_EQ(store->GetData<std::string>("s"), "字");
@@ -63,7 +63,8 @@ TEST_F(StoryDataTest, ChangesAreAnnouncedAsTheSavedFormAndClearsAnnounceBoth) {
   store->OnDataCleared.Add([&] { ++cleared; });
   store->SetData("a", 1);
   store->SetData("b", "x\"y");
-  EXPECT_EQ(changed.back(), R"([{"key":"a","type":"Int32","value":"1"},{"key":"b","type":"String","value":"x\"y"}])");
+  EXPECT_EQ(changed.back(),
+            R"([{"key":"a","type":"Int32","value":"1"},{"key":"b","type":"String","value":"x\"y"}])");
   std::vector<NarrativeData> restored = store->Datas();
   restored.push_back({"a", "Int32", "9"});  // a restored list may repeat a key
   store->InitData(&restored);
@@ -87,7 +88,8 @@ TEST_F(StoryDataTest, SlotTextRestoresTheListAndBadTextLeavesItAlone) {
   EXPECT_EQ(logs.Count("the saved list does not read"), 3);
   int events = 0;
   store->OndatasChanged.Add([&](const std::string&) { ++events; });
-  store->InitData(std::string_view(R"([{"key":"x","type":"Int32","value":"5"},{"key":"x","type":"String","value":"dup"}])"));
+  store->InitData(std::string_view(
+      R"([{"key":"x","type":"Int32","value":"5"},{"key":"x","type":"String","value":"dup"}])"));
   EXPECT_EQ(store->GetData<int>("x"), 5);  // the first entry of a key answers
   EXPECT_EQ(store->Datas().size(), 2u);
   EXPECT_EQ(events, 0);
@@ -120,9 +122,15 @@ TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
   for (int round = 0; round < 400; ++round) {
     std::string key = keys[next(6)];
     switch (next(7)) {
-      case 0: store->SetData(key, int(next(100))); break;
-      case 1: store->SetData(key, "t" + std::to_string(round)); break;
-      case 2: store->ClearData(key); break;
+      case 0:
+        store->SetData(key, int(next(100)));
+        break;
+      case 1:
+        store->SetData(key, "t" + std::to_string(round));
+        break;
+      case 2:
+        store->ClearData(key);
+        break;
       case 3: {
         std::vector<NarrativeData> list = store->Datas();
         list.push_back({key, "String", "dup" + std::to_string(round)});
@@ -134,7 +142,9 @@ TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
         store->InitData(&list);
         break;
       }
-      case 5: store->InitData(std::string_view(store->ToJson())); break;
+      case 5:
+        store->InitData(std::string_view(store->ToJson()));
+        break;
       case 6: {
         std::vector<NarrativeData> list = store->Datas();
         if (!list.empty()) list.erase(list.begin());
@@ -142,7 +152,8 @@ TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
         break;
       }
     }
-    for (std::string_view k : {"a", "b", "c", "OptionNode.Triggered.1", "OptionNode.Triggered.2", "计数", "z"}) {
+    for (std::string_view k :
+         {"a", "b", "c", "OptionNode.Triggered.1", "OptionNode.Triggered.2", "计数", "z"}) {
       SCOPED_TRACE(std::to_string(round) + " " + std::string(k));
       const NarrativeData* want = FirstOf(store->Datas(), k);
       ASSERT_EQ(store->HasValue(k), want != nullptr);
@@ -151,6 +162,73 @@ TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
       ASSERT_EQ(*store->GetTypeName(k), want->type);
     }
   }
+}
+
+TEST_F(StoryDataTest, TheAnnouncedTextIsTheSavedFormAfterEveryKindOfChange) {
+  // The listeners' text is patched by each write, not written anew: it must still be the list's saved form,
+  // through values that grow and shrink, escapes, new keys, clears and restores between writes.
+  std::vector<std::string> heard;
+  store->OndatasChanged.Add([&](const std::string& json) { heard.push_back(json); });
+  const char* keys[] = {"a", "名字", "OptionNode.Triggered.1", "q\"uote"};
+  const char* texts[] = {"", "x", "long text\n with \"escapes\"", "字字字", "\x01"};
+  unsigned seed = 11;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string key = keys[next(4)];
+    size_t before = heard.size();
+    switch (next(8)) {
+      case 0:
+        store->SetData(key, int(next(2000)) - 1000);
+        break;
+      case 1:
+        store->SetData(key, texts[next(5)]);
+        break;
+      case 2:
+        store->SetData(key, next(2) == 0);
+        break;
+      case 3:
+        store->SetData(key, float(next(100)) / 8.0f);
+        break;
+      case 4:
+        store->ClearData(key);
+        break;
+      case 5: {
+        std::vector<NarrativeData> list = store->Datas();
+        list.push_back({key, "String", "dup"});
+        store->InitData(&list);  // no announcement; the next write must not patch a stale text
+        continue;
+      }
+      case 6:
+        store->InitData(std::string_view(R"([{"key":"a","type":"Int32","value":"12"}])"));
+        continue;
+      case 7:
+        store->SetData("n" + std::to_string(round), round);
+        break;
+    }
+    ASSERT_EQ(heard.size(), before + 1);
+    ASSERT_EQ(heard.back(), store->ToJson());
+  }
+}
+
+TEST_F(StoryDataTest, AListenerThatWritesLeavesTheOthersTheTextOfTheirOwnChange) {
+  std::vector<std::string> second;
+  bool nested = false;
+  store->OndatasChanged.Add([&](const std::string&) {
+    if (nested) return;
+    nested = true;
+    store->SetData("b", 2);  // a write from inside the announcement of "a"
+  });
+  store->OndatasChanged.Add([&](const std::string& json) { second.push_back(json); });
+  store->SetData("a", 1);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0], R"([{"key":"a","type":"Int32","value":"1"},{"key":"b","type":"Int32","value":"2"}])");
+  EXPECT_EQ(second[1], R"([{"key":"a","type":"Int32","value":"1"}])");  // "a"'s announcement, as it began
+  store->SetData("a", 100);
+  EXPECT_EQ(second.back(), store->ToJson());
 }
 
 TEST_F(StoryDataTest, ASlotTextOfTheShippedFormReadsBackAndWritesOutUnchanged) {
@@ -164,16 +242,18 @@ TEST_F(StoryDataTest, ASlotTextOfTheShippedFormReadsBackAndWritesOutUnchanged) {
   EXPECT_EQ(store->GetData<int>("bookshopVisits"), 2);  // the first of the repeated key
   store->SetData("bookshopVisits", 3);  // overwrites the first in place; order and the repeat stay
   store->SetData("new", true);
-  EXPECT_EQ(store->ToJson(), R"([{"key":"OptionNode.Triggered.5643cc78-3798-5b07-8583-52e1d10a7f81","type":"Boolean","value":"True"},)"
-                             R"({"key":"bookshopVisits","type":"Int32","value":"3"},{"key":"名字","type":"String","value":"林\"小\"雨\n"},)"
-                             R"({"key":"bookshopVisits","type":"Single","value":"0.5"},{"key":"mood","type":"Single","value":"-1.25"},)"
-                             R"({"key":"new","type":"Boolean","value":"True"}])");
+  EXPECT_EQ(
+      store->ToJson(),
+      R"([{"key":"OptionNode.Triggered.5643cc78-3798-5b07-8583-52e1d10a7f81","type":"Boolean","value":"True"},)"
+      R"({"key":"bookshopVisits","type":"Int32","value":"3"},{"key":"名字","type":"String","value":"林\"小\"雨\n"},)"
+      R"({"key":"bookshopVisits","type":"Single","value":"0.5"},{"key":"mood","type":"Single","value":"-1.25"},)"
+      R"({"key":"new","type":"Boolean","value":"True"}])");
 }
 
 // One event configuration changing one variable.
 struct EventRow {
   const char* what;
-  const char* event;  // the SetDataEvent's members
+  const char* event;   // the SetDataEvent's members
   const char* before;  // the variable's value before (nullptr: missing), written with its kind
   const char* value;   // the text afterwards
   const char* type;
@@ -184,19 +264,25 @@ TEST_F(StoryDataTest, CoverAddAndLessByKind) {
       {"add 1 to a missing int", R"("actionType":1,"valueType":0,"intValue":1)", nullptr, "1", "Int32"},
       {"cover an int", R"("actionType":0,"valueType":0,"intValue":7)", "i:3", "7", "Int32"},
       {"less from an int", R"("actionType":2,"valueType":0,"intValue":5)", "i:3", "-2", "Int32"},
-      {"ints wrap around", R"("actionType":1,"valueType":0,"intValue":1)", "i:2147483647", "-2147483648", "Int32"},
+      {"ints wrap around", R"("actionType":1,"valueType":0,"intValue":1)", "i:2147483647", "-2147483648",
+       "Int32"},
       {"add a float", R"("actionType":1,"valueType":1,"floatValue":0.5)", "f:1.25", "1.75", "Single"},
-      {"less a float from a missing one", R"("actionType":2,"valueType":1,"floatValue":0.5)", nullptr, "-0.5", "Single"},
-      {"a float event on an int variable", R"("actionType":1,"valueType":1,"floatValue":0.5)", "i:1", "1.5", "Int32"},
+      {"less a float from a missing one", R"("actionType":2,"valueType":1,"floatValue":0.5)", nullptr, "-0.5",
+       "Single"},
+      {"a float event on an int variable", R"("actionType":1,"valueType":1,"floatValue":0.5)", "i:1", "1.5",
+       "Int32"},
       {"false add true", R"("actionType":1,"valueType":2,"boolValue":true)", "b:0", "True", "Boolean"},
       {"true add false", R"("actionType":1,"valueType":2,"boolValue":false)", "b:1", "True", "Boolean"},
       {"true less true", R"("actionType":2,"valueType":2,"boolValue":true)", "b:1", "False", "Boolean"},
       {"true less false", R"("actionType":2,"valueType":2,"boolValue":false)", "b:1", "True", "Boolean"},
       {"false less anything", R"("actionType":2,"valueType":2,"boolValue":true)", "b:0", "False", "Boolean"},
       {"append text", R"("actionType":1,"valueType":3,"stringValue":"乙")", "s:甲", "甲乙", "String"},
-      {"append to a missing text", R"("actionType":1,"valueType":3,"stringValue":"乙")", nullptr, "乙", "String"},
-      {"remove every occurrence", R"("actionType":2,"valueType":3,"stringValue":"ab")", "s:abcabab", "c", "String"},
-      {"remove nothing for empty", R"("actionType":2,"valueType":3,"stringValue":"")", "s:abc", "abc", "String"},
+      {"append to a missing text", R"("actionType":1,"valueType":3,"stringValue":"乙")", nullptr, "乙",
+       "String"},
+      {"remove every occurrence", R"("actionType":2,"valueType":3,"stringValue":"ab")", "s:abcabab", "c",
+       "String"},
+      {"remove nothing for empty", R"("actionType":2,"valueType":3,"stringValue":"")", "s:abc", "abc",
+       "String"},
   };
   int i = 0;
   for (const EventRow& r : rows) {
@@ -206,15 +292,22 @@ TEST_F(StoryDataTest, CoverAddAndLessByKind) {
       std::string b = r.before;
       std::string v = b.substr(2);
       switch (b[0]) {
-        case 'i': store->SetData("v", std::stoi(v)); break;
-        case 'f': store->SetData("v", std::stof(v)); break;
-        case 'b': store->SetData("v", v == "1"); break;
-        default: store->SetData("v", v);
+        case 'i':
+          store->SetData("v", std::stoi(v));
+          break;
+        case 'f':
+          store->SetData("v", std::stof(v));
+          break;
+        case 'b':
+          store->SetData("v", v == "1");
+          break;
+        default:
+          store->SetData("v", v);
       }
     }
-    auto* config = Make<SetDataEventConfig>("ev/" + std::to_string(i++),
-                                            std::string(R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v",)") +
-                                                r.event + "}]}");
+    auto* config = Make<SetDataEventConfig>(
+        "ev/" + std::to_string(i++),
+        std::string(R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v",)") + r.event + "}]}");
     ASSERT_NE(config, nullptr);
     config->Trigger();
     ASSERT_NE(store->GetValue("v"), nullptr);
@@ -281,16 +374,20 @@ TEST_F(StoryDataTest, DataConditionsCompareTheStoredValueOnTheLeft) {
       {"bool as 0 and 1", R"({"keyName":"b","dataValueType":2,"relationalType":1,"boolValue":false})", true},
       {"text ordinally", R"({"keyName":"s","dataValueType":3,"relationalType":1,"stringValue":"a"})", true},
       {"text Less", R"({"keyName":"s","dataValueType":3,"relationalType":3,"stringValue":"ba"})", true},
-      {"an empty text equals empty", R"({"keyName":"empty","dataValueType":3,"relationalType":0,"stringValue":""})", true},
-      {"a missing text equals no text", R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", false},
-      {"a missing text differs from empty", R"({"keyName":"none","dataValueType":3,"relationalType":5,"stringValue":""})", true},
+      {"an empty text equals empty",
+       R"({"keyName":"empty","dataValueType":3,"relationalType":0,"stringValue":""})", true},
+      {"a missing text equals no text",
+       R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", false},
+      {"a missing text differs from empty",
+       R"({"keyName":"none","dataValueType":3,"relationalType":5,"stringValue":""})", true},
       {"blank key", R"({"keyName":" ","relationalType":3,"intValue":3})", false},
   };
   int i = 0;
   for (const ConditionRow& r : rows) {
     SCOPED_TRACE(r.what);
-    auto* c = Make<DataConditionConfig>("dc/" + std::to_string(i++),
-                                        std::string(R"({"type":"DataConditionConfig","dataConditions":[)") + r.links + "]}");
+    auto* c = Make<DataConditionConfig>(
+        "dc/" + std::to_string(i++),
+        std::string(R"({"type":"DataConditionConfig","dataConditions":[)") + r.links + "]}");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Result(), r.expected);
   }
@@ -308,7 +405,8 @@ TEST_F(StoryDataTest, UnknownActionsKindsAndRelationsAreLoadErrorsNamingTheField
        "ev/action.json.setDataEvents[0], field 'actionType': 9 is not a value of this enumeration (0, 1, 2)"},
       {"ev/kind", R"({"type":"SetDataEventConfig","setDataEvents":[{"keyName":"v","valueType":9}]})",
        "ev/kind.json.setDataEvents[0], field 'valueType': 9 is not a value"},
-      {"dc/relation", R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"i","relationalType":8}]})",
+      {"dc/relation",
+       R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"i","relationalType":8}]})",
        "dc/relation.json.dataConditions[0], field 'relationalType': 8 is not a value of this enumeration "
        "(0, 1, 2, 3, 4, 5)"},
       {"dc/kind", R"({"type":"DataConditionConfig","dataConditions":[{"keyName":"i","dataValueType":-1}]})",
@@ -345,8 +443,8 @@ TEST_F(StoryDataTest, DataConditionChainsFollowTheChainRuleAndIgnoreTheInherited
   int i = 0;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.links);
-    auto* c = Make<DataConditionConfig>("dcc/" + std::to_string(i++),
-                                        R"({"type":"DataConditionConfig","dataConditions":[)" + r.links + "]}");
+    auto* c = Make<DataConditionConfig>(
+        "dcc/" + std::to_string(i++), R"({"type":"DataConditionConfig","dataConditions":[)" + r.links + "]}");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Result(), r.expected);
   }

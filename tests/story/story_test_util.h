@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/report_lines.h"
+#include "common/temp_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/asset.h"
@@ -206,23 +208,7 @@ inline std::string Text(DisplayNode* node) {
   return story && !story->storyTexts.empty() ? story->storyTexts.front().storyText : node->Describe();
 }
 
-// A scratch folder for save stores.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "story_test_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_files::TempDir;
 
 // The framework's save store on its own object, writing into `folder`.
 inline SaveComponent* MakeSaveStore(engine::World& world, const std::filesystem::path& folder) {
@@ -237,17 +223,7 @@ inline SaveComponent* MakeSaveStore(engine::World& world, const std::filesystem:
   return save;
 }
 
-// Collects report lines while alive.
-struct ReportLines {
-  std::vector<std::string> lines;
-  engine::ReportSink previous;
-  ReportLines() {
-    previous = engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
-      lines.push_back(std::string(kind) + ": " + std::string(detail));
-    });
-  }
-  ~ReportLines() { engine::SetReportSink(previous); }
-};
+using test_reports::ReportLines;
 
 }  // namespace storytest
 

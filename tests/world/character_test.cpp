@@ -26,12 +26,10 @@
 #include "world/character/ICharacterColliderHit.h"
 #include "world/character/Register.h"
 #include "world/input/InputManager.h"
-#include "framework/audio/Register.h"
-#include "world/camera/Register.h"
 #include "world/input/Register.h"
 #include "world/look/CameraFreeLook.h"
 #include "world/look/Register.h"
-#include "world/sound/Register.h"
+#include "world/room_types.h"
 
 namespace {
 
@@ -52,10 +50,8 @@ class CharacterTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
-    // The room also holds the sound and the zoom of the player.
-    RegisterAudioTypes();
-    RegisterCameraTypes();
-    RegisterWorldSoundTypes();
+    // What the room and the player name besides the body and the look.
+    RegisterRoomTypes();
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
     engine::Screen::Get().SetSize(1280, 720);
   }

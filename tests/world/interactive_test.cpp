@@ -612,3 +612,26 @@ TEST_F(TriggerTest, StayComesEveryStepWithoutOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DoorTest, ASleepingCrateStopsADoorWithAKinematicLeaf) {
+  auto* door = Door(3.0f);
+  door->object().AddComponent<engine::Rigidbody>()->isKinematic = true;
+  Solid("Floor", {0, -1.5f, 3}, {10, 1, 10});
+  Object* crate = Solid("Crate", {0.4f, -0.8f, 2.6f}, {0.4f, 0.4f, 0.4f});
+  crate->AddComponent<engine::Rigidbody>()->mass = 20;
+  world.StepFrames(300);  // settled and asleep
+  ASSERT_TRUE(crate->GetComponent<engine::Rigidbody>()->IsSleeping());
+  LookAt(door->transform().position() + glm::vec3(0, 0.5f, 0));
+  world.Step();
+  Click();
+  world.StepFrames(120);
+  EXPECT_FALSE(door->InMotion());
+  EXPECT_EQ(counter->calls, 1) << "one break";
+  EXPECT_TRUE(door->IsOpenStatus());
+  EXPECT_LT(Yaw(door), 89.0f) << "it stopped short";
+  EXPECT_GT(Yaw(door), 5.0f);
+}
+
+}  // namespace

@@ -9,34 +9,22 @@
 #include "engine/audio/spatial.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
-#include "engine/register.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/world.h"
 #include "framework/audio/AudioComponent.h"
-#include "framework/audio/Register.h"
 #include "framework/base/GameEntry.h"
 #include "world/camera/CameraZoom.h"
-#include "world/camera/Register.h"
 #include "world/character/CharacterBehaviourController.h"
-#include "world/character/Register.h"
-#include "world/input/Register.h"
-#include "world/look/Register.h"
+#include "world/room_types.h"
 #include "world/sound/CharacterMovementSounder.h"
 #include "world/sound/CollisionSounder.h"
 #include "world/sound/FootStepSounder.h"
-#include "world/sound/Register.h"
 
 namespace {
 
 TEST(RoomSound, ThePlayersFootstepsZoomAndEarsAndTheFloorsGroundAreWired) {
   engine::World w;
-  engine::RegisterEngineTypes();
-  RegisterInputTypes();
-  RegisterCharacterTypes();
-  RegisterLookTypes();
-  RegisterAudioTypes();
-  RegisterCameraTypes();
-  RegisterWorldSoundTypes();
+  RegisterRoomTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
   engine::LoadSceneFile(w, "SampleRoom");
   w.Step();
@@ -59,7 +47,7 @@ TEST(RoomSound, ThePlayersFootstepsZoomAndEarsAndTheFloorsGroundAreWired) {
   std::string grounds;
   for (FootStepSounder* s : w.FindAll<FootStepSounder>())
     grounds += s->object().name + "=" + (s->GetSoundConfig() ? s->GetSoundConfig()->name : "?") + " ";
-  EXPECT_EQ(grounds, "Floor=wood Step=wood Ledge=stone Ramp=wood SteepRamp=stone ");
+  EXPECT_EQ(grounds, "Floor=wood Step=wood Ledge=stone Ramp=wood SteepRamp=stone HallFloor=stone ");
 
   auto* knock = w.FindFirst<CollisionSounder>();
   ASSERT_NE(knock, nullptr);

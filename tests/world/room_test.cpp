@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,9 @@
 #include "engine/render/system.h"
 #include "engine/scene/world.h"
 #include "world/character/Register.h"
-#include "framework/audio/Register.h"
-#include "world/camera/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
-#include "world/sound/Register.h"
+#include "world/room_types.h"
 
 namespace {
 
@@ -36,10 +35,8 @@ class RoomTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterCharacterTypes();
     RegisterLookTypes();
-    // The room also holds the sound and the zoom of the player.
-    RegisterAudioTypes();
-    RegisterCameraTypes();
-    RegisterWorldSoundTypes();
+    // What the room and the player name besides the body and the look.
+    RegisterRoomTypes();
     Screen::Get().SetSize(1280, 720);
     render.AddDrawer([this](Renderer&) { pass.Draw(); });
     w.AddSystem(&render);
@@ -53,7 +50,8 @@ class RoomTest : public ::testing::Test {
 };
 
 // From where the player starts, facing into the room: the wall behind and the step below the view
-// are culled, the rest are drawn, the nearest first, each lit by the lamp.
+// are culled (with what lies beyond the wall or off to the sides), the rest are drawn, the nearest
+// first, each lit by the lamp.
 TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
   LoadSceneFile(w, "SampleRoom");
   Camera* cam = Camera::main();
@@ -66,9 +64,12 @@ TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
   for (const auto& d : renderer.draws())
     for (MeshRenderer* r : w.FindAll<MeshRenderer>())
       if (glm::length(r->transform().position() - d.position) < 1e-4f) drawn.push_back(r->object().name);
-  EXPECT_EQ(renderer.frameStats().culled, 2);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "SouthWall"), 0);
-  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Step"), 0);
+  // Behind: the south wall with its doorway, the door and the hall beyond; below: the step; outside
+  // the view's sides: the battery by the west wall, the cabinet's back and the key in its drawer.
+  EXPECT_EQ(renderer.frameStats().culled, 13);
+  for (const char* name : {"SouthWallWest", "SouthWallEast", "DoorLintel", "StudyDoor", "HallFloor", "Crate",
+                           "Step", "Battery", "Key"})
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 0) << name;
   for (const char* name :
        {"Floor", "Table", "Ledge", "Ramp", "SteepRamp", "NorthWall", "EastWall", "WestWall"})
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 1) << name;
@@ -114,6 +115,32 @@ TEST_F(RoomTest, TheTableStopsThePlayer) {
   EXPECT_GT(p.z, -0.5f);
   EXPECT_LT(p.x, -0.1f) << "slid along the slanted edge";
   EXPECT_NEAR(p.y, 0.0f, 0.05f);
+}
+
+// The pixelated variant is the room plus its pixel camera and screen, written by make-room from the
+// room's scene: every object of the room is in it as it is in the room.
+TEST_F(RoomTest, ThePixelatedVariantHoldsTheWholeRoom) {
+  auto read = [](const std::string& scene) {
+    std::optional<std::string> text = FolderSource(test_paths::Content()).Read("scenes/" + scene + ".json");
+    EXPECT_TRUE(text) << scene;
+    return Json::parse(text.value_or("{}"));
+  };
+  Json room = read("SampleRoom"), pixels = read("SampleRoomPixelated");
+  ASSERT_TRUE(room.contains("objects") && pixels.contains("objects"));
+  for (const Json& o : room["objects"]) {
+    bool found = false;
+    for (const Json& p : pixels["objects"]) found |= p == o;
+    EXPECT_TRUE(found)
+        << "the room changed since the pixelated variant was written (run build/make-room content): "
+        << o.dump().substr(0, 80);
+  }
+  EXPECT_EQ(pixels["objects"].size(), room["objects"].size() + 2) << "the pixel camera and its canvas";
+  LoadSceneFile(w, "SampleRoomPixelated");
+  w.Step();
+  auto* pixelCamera = w.FindObject("PixelCamera")->GetComponent<Camera>();
+  ASSERT_TRUE(pixelCamera && pixelCamera->renderTexture());
+  EXPECT_EQ(pixelCamera->renderTexture()->width(), 256);
+  EXPECT_EQ(pixelCamera->renderTexture()->height(), 144);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
 #include "engine/physics/physics.h"
 #include "engine/render/scene_components.h"
@@ -77,6 +78,7 @@ void InteractiveMotionObject::SwingObject(float angle) {
   float target = _isOpen ? originAngle : angle;
   if (!motionPart) return;
   _isOpen = !_isOpen;
+  ReportState();
   swingRoutine = StartRoutine(Swing(target));
 }
 
@@ -117,6 +119,7 @@ void InteractiveMotionObject::MoveObject() {
   if (!originOffset || !targetOffset) return;
   engine::Ref<engine::Object> target = _isOpen ? originOffset : targetOffset;
   _isOpen = !_isOpen;
+  ReportState();
   moveRoutine = StartRoutine(Slide(target));
 }
 
@@ -148,10 +151,16 @@ engine::Routine InteractiveMotionObject::Slide(engine::Ref<engine::Object> targe
   motionEvent.onMotionStopEvent.Invoke();
 }
 
+// The state a click asked for, as the player would tell it; "stopped" when something is in the way.
+void InteractiveMotionObject::ReportState() const {
+  engine::Report("door", object().name + (_isOpen ? " opened" : " closed"));
+}
+
 void InteractiveMotionObject::EndAllAction() {
   if (!_inMotion) return;
   StopRoutine(swingRoutine);
   StopRoutine(moveRoutine);
+  engine::Report("door", object().name + " stopped");
   motionEvent.onMotionBreakEvent.Invoke();
   _inMotion = false;
 }
@@ -208,6 +217,8 @@ CombineInfo CombineObject::GetCombineInfo(const engine::Object* obj) const {
 
 CombineInfo CombineObject::TryCombineObject(const engine::Object* obj) {
   CombineInfo info = GetCombineInfo(obj);
+  engine::Report("combine", (obj ? obj->name : std::string("nothing")) +
+                                (info.combineTarget ? " into " : " refused by ") + object().name);
   if (!info.combineTarget) CombineFail.Invoke();
   return info;
 }

@@ -70,6 +70,7 @@ class InteractiveMotionObject : public InteractiveObject {
  private:
   engine::Routine Swing(float angle);
   engine::Routine Slide(engine::Ref<engine::Object> target);
+  void ReportState() const;
 
   engine::RoutineHandle swingRoutine, moveRoutine;
   bool _isOpen = false;

@@ -1,5 +1,6 @@
 #include "world/interactive/PickableObjectChecker.h"
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
 #include "world/interactive/PickablesController.h"
 
@@ -37,6 +38,8 @@ void PickableObjectChecker::OnMouseInteractiveClick() {
   if (!CanGetInteractiveObject()) return;
   if (ObjectCheckInfo* info = currentConstantInfo) {
     if (!info->triggered) {
+      engine::Report("check",
+                     object().name + " " + (info->target ? info->target->object().name : std::string()));
       info->OnChecked.Invoke();
       info->triggered = info->once;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
 #include "engine/physics/physics.h"
 #include "engine/render/scene_components.h"
@@ -92,6 +93,7 @@ void PickablesController::PickObject(PickablesObject& target) {
   if (auto* body = target.GetComponent<engine::Rigidbody>()) body->isKinematic = true;
   if (auto* collider = target.GetComponent<engine::Collider>()) collider->SetEnabled(config.enableCollider);
   beforePickedScale = target.originScale;
+  engine::Report("pick", target.object().name);
   engine::Ref<PickablesObject> alive(&target);
   target.pickableEvent.OnObjectPicked.Invoke();
   if (alive) SetHandTrans(target.object());
@@ -180,6 +182,7 @@ void PickablesController::PutObject() {
   }
   engine::Ref<engine::Object> putRef(&obj);
   auto finish = [this, end, putRef](engine::Object& o) {
+    engine::Report("put", o.name);
     if (PickablesObject* p = PickableOf(o)) p->pickableEvent.OnObjectPutted.Invoke();
     if (putRef) end(o);
     _currentPickedObject = nullptr;
@@ -253,6 +256,7 @@ void PickablesController::TryDropObject() {
   InteractiveObject* carried = _currentPickedObject.get();
   if (!carried || _lerpLocked) return;
   engine::Object& obj = carried->object();
+  engine::Report("drop", obj.name);
   PutObject(obj);
   if (auto* body = obj.GetComponent<engine::Rigidbody>()) {
     glm::vec3 dir(0.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/report.h"
 #include "engine/data/archive.h"
 
 namespace {
@@ -35,23 +36,25 @@ engine::Routine TriggerBase::WaitForInvoke(float time, std::function<void()> cal
   if (callBack) callBack();
 }
 
-// The collision record is copied: the wait outlives the physics report it came from.
+// The collision record is copied: the wait outlives the physics report it came from, and a record
+// whose collider has gone by then is not handed on.
 void TriggerBase::OnCollisionEnter(engine::Collision& c) {
-  Contact(c.object(), Phase::Enter, [this, c] {
-    if (collisionEnter) collisionEnter(c);
+  Contact(c.object(), Phase::Enter, [this, c, alive = engine::Ref<engine::Collider>(c.collider)] {
+    if (collisionEnter && alive) collisionEnter(c);
+    engine::Report("trigger", object().name);
     onEnterEvent.Invoke();
     AfterEnterEvent();
   });
 }
 void TriggerBase::OnCollisionStay(engine::Collision& c) {
-  Contact(c.object(), Phase::Stay, [this, c] {
-    if (collisionStay) collisionStay(c);
+  Contact(c.object(), Phase::Stay, [this, c, alive = engine::Ref<engine::Collider>(c.collider)] {
+    if (collisionStay && alive) collisionStay(c);
     onStayEvent.Invoke();
   });
 }
 void TriggerBase::OnCollisionExit(engine::Collision& c) {
-  Contact(c.object(), Phase::Exit, [this, c] {
-    if (collisionExit) collisionExit(c);
+  Contact(c.object(), Phase::Exit, [this, c, alive = engine::Ref<engine::Collider>(c.collider)] {
+    if (collisionExit && alive) collisionExit(c);
     onExitEvent.Invoke();
   });
 }
@@ -60,6 +63,7 @@ void TriggerBase::OnTriggerEnter(engine::Collider* other) {
   engine::Ref<engine::Collider> ref(other);
   Contact(other->object(), Phase::Enter, [this, ref] {
     if (triggerEnter) triggerEnter(ref.get());
+    engine::Report("trigger", object().name);
     onEnterEvent.Invoke();
     AfterEnterEvent();
   });

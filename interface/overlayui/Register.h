@@ -1,0 +1,4 @@
+// Makes the card's form known to content by name.
+#pragma once
+
+void RegisterOverlayUITypes();

@@ -1,0 +1,4 @@
+// Registers the small scene behaviours and their designer-callable operations by name for content.
+#pragma once
+
+void RegisterBehaviourTypes();

@@ -45,11 +45,13 @@
 #include "story/narrative/NarrativeProgressPart.h"
 #include "story/richtext/Register.h"
 #include "world/behaviours/Register.h"
+#include "world/camera/Register.h"
 #include "world/character/Register.h"
 #include "world/hud/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
+#include "world/sound/Register.h"
 #include "world/utility/Register.h"
 #include "world/trigger/Register.h"
 #include "world/view/Register.h"
@@ -73,6 +75,8 @@ void RegisterGameTypes() {
   RegisterInputTypes();
   RegisterCharacterTypes();
   RegisterLookTypes();
+  RegisterCameraTypes();
+  RegisterWorldSoundTypes();
   RegisterUtilityTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();

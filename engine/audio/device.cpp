@@ -59,11 +59,12 @@ void Voice::Play() {
   device_->OnStart(sounds_.front());
 }
 
-void Voice::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+void Voice::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale, float pan) {
   if (!device_ || !clip) return;
   Sound s;
   s.clip = std::move(clip);
   s.scale = Clamp01(volumeScale);
+  s.pan = pan > -1 ? (pan < 1 ? pan : 1) : (pan <= -1 ? -1 : 0);  // NaN reads as centre
   s.gain = volume_ * s.scale * device_->listener_;
   s.oneShot = true;
   sounds_.push_back(std::move(s));

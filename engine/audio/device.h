@@ -16,6 +16,7 @@ struct Sound {
   double time = 0;    // seconds into the clip
   float scale = 1;    // a one-shot's own volume factor
   float gain = 0;     // what the output uses: voice volume x scale x listener volume
+  float pan = 0;      // -1 full left, 0 centre, 1 full right (positional one-shots)
   bool loop = false;  // only the main clip loops
   bool paused = false;
   bool oneShot = false;
@@ -40,7 +41,8 @@ class Voice {
   const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
 
   void Play();  // the main clip from the start, also when it is playing or paused
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
+  // `pan` places it between the speakers (-1 left, 1 right), fixed for the sound's life.
+  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1, float pan = 0);
   void Stop();     // the main clip and every one-shot; time goes back to 0
   void Pause();    // freezes everything now sounding
   void UnPause();  // resumes what Pause froze

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -41,6 +42,8 @@ class SdlAudioDevice final : public AudioDevice {
     const int ch = AcquireChannel();
     if (ch < 0) return;
     Mix_Volume(ch, Volume(s.gain));
+    // Channels are reused: every start sets its balance, centre included (which clears the effect).
+    Mix_SetPanning(ch, Balance(s.pan), Balance(-s.pan));  // left, right
     if (Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) {
       LogWarning("audio: cannot play '" + s.clip->name() + "': " + SdlError());
       free_.push_back(ch);
@@ -86,6 +89,10 @@ class SdlAudioDevice final : public AudioDevice {
   };
 
   static int Volume(float gain) { return int(std::lround(double(gain) * MIX_MAX_VOLUME)); }
+  // One speaker's level for a pan toward the other one: full at the centre, silent at the far side.
+  static Uint8 Balance(float towardOther) {
+    return Uint8(std::lround(255.0 * std::clamp(1.0 - double(towardOther), 0.0, 1.0)));
+  }
 
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     if (auto it = chunks_.find(clip.get()); it != chunks_.end()) {

@@ -1,5 +1,6 @@
 #include "engine/audio/source.h"
 
+#include "engine/audio/spatial.h"
 #include "engine/audio/system.h"
 #include "engine/core/log.h"
 
@@ -101,6 +102,7 @@ void SetListenerVolume(float volume) { AudioSystem::Get().device().SetListenerVo
 void RegisterAudioTypes() {
   Types::Register<AudioClipAsset>();
   Types::Register<AudioSource>();
+  Types::Register<AudioListener>();
   Assets& assets = Assets::Get();
   assets.RegisterLoader(".wav", LoadClip);
   assets.RegisterLoader(".ogg", LoadClip);

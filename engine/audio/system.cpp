@@ -28,8 +28,15 @@ AudioSystem& AudioSystem::Get() {
 
 AudioSystem& AudioSystem::Install(std::unique_ptr<AudioDevice> device) {
   AudioSystem& s = Slot(World::current());
+  s.pointVoice_.reset();
   s.device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
   return s;
+}
+
+Voice& AudioSystem::pointVoice() {
+  if (!device_) device_ = std::make_unique<NullAudioDevice>();
+  if (!pointVoice_) pointVoice_ = device_->CreateVoice();
+  return *pointVoice_;
 }
 
 void AudioSystem::EndFrame() {

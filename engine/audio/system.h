@@ -17,6 +17,8 @@ class AudioSystem final : public System {
   static AudioSystem& Install(std::unique_ptr<AudioDevice> device);
 
   AudioDevice& device() { return *device_; }
+  // The voice that sounds heard from a point of the scene play on (made on first use).
+  Voice& pointVoice();
 
   // Sound hardware goes on while the game's time scale is 0, so the clocks follow real time.
   void EndFrame() override;
@@ -26,6 +28,7 @@ class AudioSystem final : public System {
  private:
   World& world_;
   std::unique_ptr<AudioDevice> device_;
+  std::unique_ptr<Voice> pointVoice_;  // goes before its device
 };
 
 }  // namespace engine

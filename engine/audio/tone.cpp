@@ -30,13 +30,27 @@ int64_t Frames(const std::string& path, const Tone& t) {
   return frames;
 }
 
+// White noise in -1..1 from the frame number and a seed alone, so a generated file is the same on every run.
+double Noise(int64_t i, uint64_t seed) {
+  uint64_t x = uint64_t(i) * 0x9e3779b97f4a7c15ull + seed;
+  x ^= x >> 31;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  return double(x >> 11) / double(1ull << 53) * 2.0 - 1.0;
+}
+
 // The beep at frame i, with 5 ms ramps at both ends so it starts and stops without a click.
 float Sample(const Tone& t, int64_t frames, int64_t i) {
   const double ramp = std::max(1.0, std::min(0.005 * t.frequency, frames / 2.0));
   const double edge = std::min(double(i), double(frames - 1 - i));
   const double envelope = std::min(1.0, edge / ramp);
   const double amplitude = std::clamp(double(t.amplitude), 0.0, 1.0);
-  return float(amplitude * envelope * std::sin(2 * std::numbers::pi * t.pitch * double(i) / t.frequency));
+  const double seconds = double(i) / t.frequency;
+  const double fall = t.decay > 0 ? std::exp(-t.decay * seconds) : 1.0;
+  const double noise = std::clamp(double(t.noise), 0.0, 1.0);
+  const double sine = std::sin(2 * std::numbers::pi * t.pitch * double(i) / t.frequency);
+  const double mixed = noise > 0 ? (1 - noise) * sine + noise * Noise(i, uint64_t(t.pitch * 1000)) : sine;
+  return float(amplitude * envelope * fall * mixed);
 }
 
 void Put16(std::vector<char>& out, uint16_t v) {

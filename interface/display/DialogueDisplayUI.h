@@ -5,7 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "interface/display/DisplayUI.h"
-#include "interface/display/SoundConfig.h"
+#include "framework/audio/SoundConfig.h"
 
 class DialogueDisplayUI : public DisplayUI {
   ENGINE_TYPE(DialogueDisplayUI, DisplayUI)

@@ -7,7 +7,6 @@
 #include "interface/display/InteractiveDisplayUI.h"
 #include "interface/display/InteractiveUI.h"
 #include "interface/display/MoveObjectToPosInteractiveUI.h"
-#include "interface/display/SoundConfig.h"
 #include "interface/display/VideoDisplayUI.h"
 #include "interface/story/OptionUI.h"
 #include "interface/story/OptionUIEffect.h"
@@ -29,7 +28,6 @@ void RegisterStoryScreenTypes() {
   Types::Register<InteractiveUI>();
   Types::Register<ClickInteractiveUI>();
   Types::Register<MoveObjectToPosInteractiveUI>();
-  Types::Register<SoundConfig>();
 
   Types::Method<StoryUIForm>("SwitchNextNarrativeNode", &StoryUIForm::SwitchNextNarrativeNode);
   Types::Method<StoryUIForm>("Show", &StoryUIForm::Show);

@@ -107,6 +107,40 @@ TEST_F(AudioTest, DecodedBeepIsAudible) {
   }
 }
 
+// Knocks and footsteps: a decaying, noisy tone dies away, and writing it again gives the same file.
+TEST_F(AudioTest, DecayingNoisyTonesDieAwayAndAreTheSameEveryRun) {
+  Tone t;
+  t.seconds = 0.2;
+  t.pitch = 200;
+  t.decay = 30;
+  t.noise = 0.5f;
+  ASSERT_TRUE(WriteToneWav(Path("knock.wav"), t));
+  ASSERT_TRUE(WriteToneWav(Path("again.wav"), t));
+  auto read = [&](const std::string& file) {
+    std::ifstream in(Path(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("knock.wav"), read("again.wav"));
+  auto pcm = AudioClip::Load(Path("knock.wav"))->Decode();
+  ASSERT_TRUE(pcm);
+  const size_t samples = pcm->bytes.size() / 2;
+  auto peak = [&](size_t from, size_t to) {
+    int p = 0;
+    for (size_t i = from; i < to; ++i)
+      p = std::max(p, std::abs(int(int16_t(pcm->bytes[2 * i] | (pcm->bytes[2 * i + 1] << 8)))));
+    return p;
+  };
+  const int start = peak(0, samples / 4), end = peak(3 * samples / 4, samples);
+  EXPECT_GT(start, 8000);
+  EXPECT_LT(end, start / 20);  // exp(-30 x 0.15) is about a ninetieth
+  // The noise makes the wave not a sine: its zero crossings are far more than a 200 Hz tone's 80.
+  int crossings = 0;
+  for (size_t i = 1; i < samples / 4; ++i)
+    crossings += (int16_t(pcm->bytes[2 * i] | (pcm->bytes[2 * i + 1] << 8)) >= 0) !=
+                 (int16_t(pcm->bytes[2 * i - 2] | (pcm->bytes[2 * i - 1] << 8)) >= 0);
+  EXPECT_GT(crossings, 200);
+}
+
 TEST_F(AudioTest, ContentNotExtensionPicksTheDecoder) {
   Tone t;
   ASSERT_TRUE(WriteToneOgg(Path("really_ogg.wav"), t));
@@ -498,6 +532,24 @@ TEST_F(SdlDeviceTest, PlaysThroughMixerChannels) {
   ASSERT_TRUE(voice->IsPlaying());
   EXPECT_EQ(voice->time(), 0.125);
   EXPECT_EQ(Mix_Playing(voice->sounds()[0].handle), 1);
+}
+
+// Panned one-shots get a channel like centred ones, and a reused channel starts centred again.
+TEST_F(SdlDeviceTest, PannedOneShotsPlayOnChannels) {
+  auto voice = sdl_->CreateVoice();
+  voice->PlayOneShot(quarter_, 1, -1);
+  voice->PlayOneShot(quarter_, 1, 0.5f);
+  ASSERT_EQ(voice->sounds().size(), 2u);
+  for (const Sound& s : voice->sounds()) {
+    EXPECT_GE(s.handle, 0);
+    EXPECT_EQ(Mix_Playing(s.handle), 1);
+  }
+  sdl_->Update(0.25);
+  EXPECT_EQ(voice->OneShotCount(), 0);
+  voice->PlayOneShot(quarter_);
+  ASSERT_EQ(voice->sounds().size(), 1u);
+  EXPECT_GE(voice->sounds()[0].handle, 0);
+  EXPECT_EQ(voice->sounds()[0].pan, 0);
 }
 
 TEST_F(SdlDeviceTest, ManyOneShotsAndOneDeviceAtATime) {

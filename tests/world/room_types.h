@@ -1,6 +1,6 @@
 // Every type the sample room's scene and the player's template name, from the engine up to the world:
-// the room's hands, triggers and HUD, and the story events, items, missions and scene change its
-// trigger moves on.
+// the room's hands, triggers and HUD, its zoom and sounds, and the story events, items, missions and
+// scene change its trigger moves on.
 #pragma once
 
 #include "engine/register.h"
@@ -13,11 +13,13 @@
 #include "state/overlay/OverlayRegister.h"
 #include "story/Register.h"
 #include "world/behaviours/Register.h"
+#include "world/camera/Register.h"
 #include "world/character/Register.h"
 #include "world/hud/Register.h"
 #include "world/input/Register.h"
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
+#include "world/sound/Register.h"
 #include "world/trigger/Register.h"
 #include "world/view/Register.h"
 #include "world/utility/Register.h"
@@ -41,4 +43,6 @@ inline void RegisterRoomTypes() {
   RegisterWorldHudTypes();
   RegisterViewTypes();  // the player camera focuses its depth of field
   RegisterUtilityTypes();
+  RegisterCameraTypes();
+  RegisterWorldSoundTypes();
 }

@@ -1,4 +1,4 @@
-#include "interface/display/SoundConfig.h"
+#include "framework/audio/SoundConfig.h"
 
 #include "engine/platform/platform.h"
 

@@ -1,0 +1,8 @@
+#include "world/sound/FootStepSounder.h"
+
+#include "engine/data/archive.h"
+
+void FootStepSounder::Reflect(engine::Archive& a) {
+  engine::Behaviour::Reflect(a);
+  a("soundConfig", soundConfig);
+}

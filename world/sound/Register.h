@@ -1,0 +1,4 @@
+// Registers the footstep and impact sound components by name for content.
+#pragma once
+
+void RegisterWorldSoundTypes();

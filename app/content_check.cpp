@@ -21,7 +21,8 @@ void CausesFirst(std::vector<std::string>& errors) {
   const std::vector<std::string> causes = errors;  // the partition moves the list under the test
   auto usesAnother = [&](const std::string& e) {
     for (const std::string& cause : causes)
-      if (cause.size() < e.size() && e.compare(e.size() - cause.size(), cause.size(), cause) == 0) return true;
+      if (cause.size() < e.size() && e.compare(e.size() - cause.size(), cause.size(), cause) == 0)
+        return true;
     return false;
   };
   std::stable_partition(errors.begin(), errors.end(), [&](const std::string& e) { return !usesAnother(e); });

@@ -23,20 +23,25 @@ const char* UsageText() {
 std::string HelpText() {
   std::string keys;
   // Quoted: some names hold a space, some are punctuation.
-  for (int i = 0; i < engine::Input::KeyCount(); ++i) keys += (i ? " \"" : "\"") + engine::Input::KeyName(i) + "\"";
+  for (int i = 0; i < engine::Input::KeyCount(); ++i)
+    keys += (i ? " \"" : "\"") + engine::Input::KeyName(i) + "\"";
   return std::string(UsageText()) +
          "\n"
          "flags:\n"
-         "  --headless         no window: null drawing and audio, a fixed 1/60 s frame clock, events printed\n"
+         "  --headless         no window: null drawing and audio, a fixed 1/60 s frame clock, events "
+         "printed\n"
          "  --frames N         stop after N frames (exit 0)\n"
-         "  --data DIR         the content folder (default: data/ beside the executable, else the source content/)\n"
+         "  --data DIR         the content folder (default: data/ beside the executable, else the source "
+         "content/)\n"
          "  --save DIR         the save folder (default: $XDG_DATA_HOME/narrative-game)\n"
          "  --platform ID      simulate a platform: an identifier, desktop (13) or phone (11)\n"
          "  --debug            a debug build's features (the developer console)\n"
          "  --scene NAME       start in that scene without the game flow\n"
-         "  --script FILE      scripted input, one command a line (below); the run ends when the script ends\n"
+         "  --script FILE      scripted input, one command a line (below); the run ends when the script "
+         "ends\n"
          "  --screenshot FILE  write a PNG of the last frame (window mode)\n"
-         "  --window WxH       the window size in pixels (default 1280x720; headless, the screen laid out for)\n"
+         "  --window WxH       the window size in pixels (default 1280x720; headless, the screen laid out "
+         "for)\n"
          "  --check            load every scene, template and asset of the data folder, print every error\n"
          "  --help, -h         this text\n"
          "\n"
@@ -90,8 +95,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const char* v = value();
       if (!v) return std::nullopt;
       std::string p = v;
-      if (p == "desktop") o.platform = 13;
-      else if (p == "phone") o.platform = 11;
+      if (p == "desktop")
+        o.platform = 13;
+      else if (p == "phone")
+        o.platform = 11;
       else if (!ParseInt(v, o.platform) || o.platform < 0) {
         error = "--platform needs an identifier, \"desktop\" or \"phone\"";
         return std::nullopt;
@@ -99,8 +106,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (a == "--data" || a == "--save" || a == "--scene" || a == "--script" || a == "--screenshot") {
       const char* v = value();
       if (!v) return std::nullopt;
-      std::string& field = a == "--data" ? o.data : a == "--save" ? o.save : a == "--scene" ? o.scene
-                         : a == "--script" ? o.script : o.screenshot;
+      std::string& field = a == "--data"     ? o.data
+                           : a == "--save"   ? o.save
+                           : a == "--scene"  ? o.scene
+                           : a == "--script" ? o.script
+                                             : o.screenshot;
       field = v;
     } else if (a == "--check") {
       o.check = true;
@@ -110,8 +120,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::string size = v;
       size_t x = size.find('x');
       if (x == std::string::npos || !ParseInt(size.substr(0, x).c_str(), o.width) ||
-          !ParseInt(size.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
-          o.height > 8192) {
+          !ParseInt(size.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 8192 || o.height > 8192) {
         error = "--window needs a size WIDTHxHEIGHT in pixels, each from 64 to 8192";
         return std::nullopt;
       }

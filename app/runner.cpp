@@ -2,14 +2,13 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
-
-#include <charconv>
-#include <chrono>
 #include <thread>
 
 #include "app/data_folder.h"
@@ -18,30 +17,30 @@
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
+#include "engine/bundle/packs.h"
+#include "engine/bundle/request.h"
+#include "engine/core/log.h"
+#include "engine/core/report.h"
+#include "engine/data/scene_file.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/system.h"
-#include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
+#include "engine/sdk/ads_stand_in.h"
+#include "engine/sdk/settings.h"
+#include "engine/sdk/store_stand_in.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/widgets.h"
 #include "engine/ui/ui_renderer.h"
-#include "engine/core/log.h"
-#include "engine/core/report.h"
-#include "engine/gui/gui.h"
-#include "engine/data/scene_file.h"
-#include "engine/platform/platform.h"
-#include "engine/bundle/packs.h"
-#include "engine/bundle/request.h"
-#include "engine/sdk/settings.h"
-#include "engine/sdk/ads_stand_in.h"
-#include "engine/sdk/store_stand_in.h"
-#include "framework/save/SaveComponent.h"
-#include "interface/story/StoryScript.h"
+#include "engine/ui/widgets.h"
 #include "extras/Register.h"
 #include "extras/console/ConsoleTerminal.h"
+#include "framework/save/SaveComponent.h"
+#include "interface/story/StoryScript.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +48,8 @@ namespace {
 
 fs::path DefaultSaveDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "narrative-game";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/narrative-game";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local/share/narrative-game";
   return fs::current_path() / "save";
 }
 
@@ -111,60 +111,72 @@ int RunGame(const Options& options) {
       world.RequestQuit();
       return true;
     });
-    script->AddVerb("tap", [&world](const Script::Line& line, std::string& why) {
-      if (line.words.empty()) {
-        why = "tap needs the name of an object";
-        return false;
-      }
-      std::string name = line.words[0];
-      for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
-      return engine::TapObject(world, name, &why);
-    }, Script::Kind::Waits);
+    script->AddVerb(
+        "tap",
+        [&world](const Script::Line& line, std::string& why) {
+          if (line.words.empty()) {
+            why = "tap needs the name of an object";
+            return false;
+          }
+          std::string name = line.words[0];
+          for (size_t i = 1; i < line.words.size(); ++i) name += " " + line.words[i];
+          return engine::TapObject(world, name, &why);
+        },
+        Script::Kind::Waits);
     // The story verbs tap the story screen as a player would; they fail while it takes no taps.
-    script->AddVerb("choose", [&world](const Script::Line& line, std::string& why) {
-      if (line.words.empty()) {
-        why = "choose needs an option number or text";
-        return false;
-      }
-      std::string choice = line.words[0];
-      for (size_t i = 1; i < line.words.size(); ++i) choice += " " + line.words[i];
-      return StoryScriptChoose(world, choice, why);
-    }, Script::Kind::Waits);
+    script->AddVerb(
+        "choose",
+        [&world](const Script::Line& line, std::string& why) {
+          if (line.words.empty()) {
+            why = "choose needs an option number or text";
+            return false;
+          }
+          std::string choice = line.words[0];
+          for (size_t i = 1; i < line.words.size(); ++i) choice += " " + line.words[i];
+          return StoryScriptChoose(world, choice, why);
+        },
+        Script::Kind::Waits);
     script->AddVerb(
         "next", [&world](const Script::Line&, std::string& why) { return StoryScriptNext(world, why); },
         Script::Kind::Waits);
     // Types into the text field being edited, else the one text field on screen, and ends its edit,
     // as a player's Return would; words are joined by single spaces.
-    script->AddVerb("type", [&world](const Script::Line& line, std::string& why) {
-      std::string typed;
-      for (size_t i = 0; i < line.words.size(); ++i) typed += (i ? " " : "") + line.words[i];
-      engine::InputField* field = nullptr;
-      std::vector<engine::InputField*> shown;
-      for (engine::InputField* f : world.FindAll<engine::InputField>()) {
-        if (f->isFocused()) field = f;
-        if (f->IsActive() && f->IsInteractable() && !f->readOnly) shown.push_back(f);
-      }
-      if (!field && shown.size() == 1) field = shown.front();
-      if (!field) {
-        why = shown.empty() ? "no text field takes typing"
-                            : "several text fields are shown and none is being edited";
-        return false;
-      }
-      field->ActivateInputField();
-      if (!field->isFocused()) {
-        why = "the text field does not take typing now";
-        return false;
-      }
-      field->ProcessTyping(typed, false);
-      field->DeactivateInputField();
-      return true;
-    }, Script::Kind::Waits);
+    script->AddVerb(
+        "type",
+        [&world](const Script::Line& line, std::string& why) {
+          std::string typed;
+          for (size_t i = 0; i < line.words.size(); ++i) typed += (i ? " " : "") + line.words[i];
+          engine::InputField* field = nullptr;
+          std::vector<engine::InputField*> shown;
+          for (engine::InputField* f : world.FindAll<engine::InputField>()) {
+            if (f->isFocused()) field = f;
+            if (f->IsActive() && f->IsInteractable() && !f->readOnly) shown.push_back(f);
+          }
+          if (!field && shown.size() == 1) field = shown.front();
+          if (!field) {
+            why = shown.empty() ? "no text field takes typing"
+                                : "several text fields are shown and none is being edited";
+            return false;
+          }
+          field->ActivateInputField();
+          if (!field->isFocused()) {
+            why = "the text field does not take typing now";
+            return false;
+          }
+          field->ProcessTyping(typed, false);
+          field->DeactivateInputField();
+          return true;
+        },
+        Script::Kind::Waits);
     // Key names may hold a space ("page up", "left shift").
     auto keyName = [](const Script::Line& line, std::string& name, std::string& why) {
       for (size_t i = 0; i < line.words.size(); ++i) name += (i ? " " : "") + line.words[i];
-      if (name.empty()) why = "key needs a key name";
-      else if (engine::Input::KeyIndex(name) < 0) why = "unknown key name '" + name + "' (game --help lists them)";
-      else return true;
+      if (name.empty())
+        why = "key needs a key name";
+      else if (engine::Input::KeyIndex(name) < 0)
+        why = "unknown key name '" + name + "' (game --help lists them)";
+      else
+        return true;
       return false;
     };
     script->AddCheck("key", [keyName](const Script::Line& line, std::string& why) {
@@ -205,7 +217,8 @@ int RunGame(const Options& options) {
   std::unique_ptr<engine::Renderer> renderer;
   if (!headless) {
     std::string why;
-    window = engine::Window::Create({.title = "叙事冒险", .width = options.width, .height = options.height}, &why);
+    window =
+        engine::Window::Create({.title = "叙事冒险", .width = options.width, .height = options.height}, &why);
     if (window) renderer = engine::CreateGlRenderer(*window);
     if (!renderer) {
       engine::LogWarning("no window (" + why + "); running headless");
@@ -331,7 +344,6 @@ int RunGame(const Options& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-
     worldVerbs.BeforeFrame();
     if (script) {
       std::string error;
@@ -364,7 +376,8 @@ int RunGame(const Options& options) {
     if (world.quitRequested()) break;
     // The frame after the script's last line has run, so that line takes effect; then the run ends.
     if (script && script->finished()) break;
-    if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10) break;  // a headless run never hangs
+    if (options.frames < 0 && !script && headless && frame > 60 * 60 * 10)
+      break;  // a headless run never hangs
   }
   worldVerbs.AtEnd();
   world.SendApplicationQuit();

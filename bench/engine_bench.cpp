@@ -30,8 +30,8 @@ void FrameWithBehaviours(benchmark::State& state) {
   for (int i = 0; i < n; ++i) world.CreateObject("t")->AddComponent<Ticker>();
   world.Step();
   for (auto _ : state) world.Step();
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(
+      double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithBehaviours)->Arg(1000)->Arg(10000);
 
@@ -44,8 +44,8 @@ void ResumeRoutines(benchmark::State& state) {
     t->StartRoutine(t->Loop());
   }
   for (auto _ : state) world.Step();
-  state.counters["ns_per_routine"] =
-      benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(
+      double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ResumeRoutines);
 
@@ -62,8 +62,8 @@ void BusFire(benchmark::State& state) {
   for (auto& h : handlers) bus->Subscription<GameStartEventArgs>({&h, &Handler::On});
   GameStartEventArgs args;
   for (auto _ : state) bus->Fire<GameStartEventArgs>(args);
-  state.counters["ns_per_fire"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_fire"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BusFire)->Arg(1)->Arg(100);
 
@@ -79,8 +79,8 @@ void MulticastSubscribe(benchmark::State& state) {
     for (auto& h : handlers) list.Remove({&h, &Handler::On});
     benchmark::DoNotOptimize(list.size());
   }
-  state.counters["ns_per_subscription"] = benchmark::Counter(double(n) * double(state.iterations()),
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_subscription"] = benchmark::Counter(
+      double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MulticastSubscribe)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

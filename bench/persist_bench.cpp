@@ -1,14 +1,13 @@
 // Persistence and loading costs: a save slot with 1,000 story variables through SaveComponent,
 // small counter saves, and a scene of 1,000 objects loaded from its content pack.
 // Every save is a durable transaction, so the save numbers include a disk sync.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/bundle/pack.h"
 #include "engine/bundle/packs.h"
@@ -59,7 +58,8 @@ std::vector<Progress> Slots() {
   p.nodeId = 4321;
   for (int i = 0; i < 20; ++i) p.itemStackDataList.push_back({"物品" + std::to_string(i), i});
   p.narrativeDatasJson = JsonUtil::ToJson(variables);
-  for (int i = 0; i < 8; ++i) p.characteristicDataList.push_back({"属性" + std::to_string(i), i, i * 0.5f, "", i % 2 == 0});
+  for (int i = 0; i < 8; ++i)
+    p.characteristicDataList.push_back({"属性" + std::to_string(i), i, i * 0.5f, "", i % 2 == 0});
   for (int i = 0; i < 12; ++i) p.missionConfigDataList.push_back({"任务" + std::to_string(i), i < 6});
   p.saveTime = {2026, 3, 5, 9, 7, 3};
   return {p};
@@ -72,7 +72,8 @@ struct SaveWorld {
   explicit SaveWorld(const fs::path& folder) {
     RegisterFrameworkTypes();
     RegisterSaveTypes();
-    ReflectionUtility::Classes().push_back({&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
+    ReflectionUtility::Classes().push_back(
+        {&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
     ReflectionUtility::Classes().push_back(
         {&DefaultSaveHelper::StaticType(), std::string(ReflectionUtility::kFrameworkModule)});
     SaveComponent::SetSaveFolder(folder);

@@ -21,12 +21,13 @@ void BuildRestingBoxes(World& w, int count) {
   while (side * side < count) ++side;
   for (int i = 0; i < count; ++i) {
     Object* o = w.CreateObject("Box");
-    o->transform().SetPosition({float(i % side) * 1.5f - side * 0.75f, 0.5f, float(i / side) * 1.5f - side * 0.75f});
+    o->transform().SetPosition(
+        {float(i % side) * 1.5f - side * 0.75f, 0.5f, float(i / side) * 1.5f - side * 0.75f});
     o->AddComponent<BoxCollider>();
     o->AddComponent<Rigidbody>();
   }
   w.fixedFrameDelta = 0.02;  // one physics step per frame
-  w.StepFrames(200);          // settled and, after 2 s at rest, asleep
+  w.StepFrames(200);         // settled and, after 2 s at rest, asleep
 }
 
 void BM_StepRestingBoxes(benchmark::State& state) {
@@ -40,8 +41,8 @@ void BM_StepRestingBoxes(benchmark::State& state) {
       for (Rigidbody* rb : bodies) rb->WakeUp();
     w.Step();
   }
-  state.counters["ns_per_step"] =
-      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_step"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   int asleep = 0;
   for (Rigidbody* rb : bodies) asleep += rb->IsSleeping() ? 1 : 0;
   state.counters["asleep"] = asleep;
@@ -64,8 +65,8 @@ void BM_Raycasts(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(state.iterations() * kRays);
-  state.counters["ns_per_ray"] =
-      benchmark::Counter(double(state.iterations()) * kRays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_ray"] = benchmark::Counter(
+      double(state.iterations()) * kRays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycasts)->Unit(benchmark::kMillisecond);
 

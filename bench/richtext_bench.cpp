@@ -35,8 +35,8 @@ std::u32string Chinese(size_t count) {
 
 void PerCharacter(benchmark::State& state, int chars) {
   state.counters["chars"] = chars;
-  state.counters["ns_per_char"] = benchmark::Counter(double(chars) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_char"] = benchmark::Counter(
+      double(chars) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Layout of every glyph into quads (glyphs already rasterised), as each animated frame pays it.
@@ -60,7 +60,8 @@ void BM_ChineseLabelMesh1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ChineseLabelMesh1000);
 
-// One main-phase frame of the animator: regenerate the mesh, wave over the first half, jitter over the second.
+// One main-phase frame of the animator: regenerate the mesh, wave over the first half, jitter over the
+// second.
 void BM_WaveAndJitterFrame1000(benchmark::State& state) {
   engine::World world;
   engine::RegisterEngineTypes();
@@ -77,8 +78,9 @@ void BM_WaveAndJitterFrame1000(benchmark::State& state) {
   auto* animator = o->AddComponent<GlyphraAnimator>();
   animator->SetEnableTypewriterEffect(false);
   const std::u32string body = Chinese(1000);
-  animator->DisplaySentence("<wave:5,0,-5,1,0,.01>" + engine::EncodeUtf8(body.substr(0, 500)) + "</wave><jitter:1,3,2,1,0,0>" +
-                            engine::EncodeUtf8(body.substr(500)) + "</jitter>");
+  animator->DisplaySentence("<wave:5,0,-5,1,0,.01>" + engine::EncodeUtf8(body.substr(0, 500)) +
+                            "</wave><jitter:1,3,2,1,0,0>" + engine::EncodeUtf8(body.substr(500)) +
+                            "</jitter>");
   for (auto _ : state) {
     animator->Update();
     benchmark::DoNotOptimize(text->label().drawMeshes().data());
@@ -130,8 +132,9 @@ void BM_CanvasLayoutAndPress500(benchmark::State& state) {
   }
   if (clicks == 0) state.SkipWithError("the press reached no button");
   state.counters["elements"] = elements;
-  state.counters["ns_per_element"] = benchmark::Counter(double(elements) * double(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_element"] =
+      benchmark::Counter(double(elements) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CanvasLayoutAndPress500);
 

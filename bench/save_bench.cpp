@@ -1,12 +1,11 @@
 // Save store cost: one save slot holding 1,000 story variables, small counter saves, and opening a
 // store (which checks the whole file).
 // Each save is a durable transaction, so these numbers include a disk sync.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/save/store.h"
 
@@ -17,9 +16,7 @@ using Json = nlohmann::ordered_json;
 // A folder of its own under the temporary directory, removed afterwards.
 class BenchDir {
  public:
-  BenchDir()
-      : path_(std::filesystem::temp_directory_path() /
-              ("save_bench_" + std::to_string(getpid()))) {
+  BenchDir() : path_(std::filesystem::temp_directory_path() / ("save_bench_" + std::to_string(getpid()))) {
     std::filesystem::remove_all(path_);
   }
   ~BenchDir() {
@@ -41,9 +38,12 @@ Json SlotList() {
                          {"value", i % 2 ? std::to_string(i) : "第" + std::to_string(i) + "幕"}});
   Json items = Json::array();
   for (int i = 0; i < 20; ++i) items.push_back({{"itemName", "物品" + std::to_string(i)}, {"amount", i}});
-  Json slot = {{"progressName", "第三章·雨夜"},     {"sceneName", "Pandrel_Text"},
-               {"graphId", -1240938551},           {"nodeId", 4321},
-               {"itemStackDataList", items},       {"narrativeDatasJson", variables.dump()},
+  Json slot = {{"progressName", "第三章·雨夜"},
+               {"sceneName", "Pandrel_Text"},
+               {"graphId", -1240938551},
+               {"nodeId", 4321},
+               {"itemStackDataList", items},
+               {"narrativeDatasJson", variables.dump()},
                {"characteristicDataList", Json::array()},
                {"missionConfigDataList", Json::array()},
                {"saveTime", "03/05/2026 09:07:03"}};

@@ -8,8 +8,8 @@
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
 #include "engine/ui/register.h"
-#include "engine/video/video_texture.h"
 #include "engine/ui/sprite.h"
+#include "engine/video/video_texture.h"
 
 namespace engine {
 

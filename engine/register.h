@@ -4,4 +4,4 @@
 namespace engine {
 // Also installs the current world's media loaders: call it once per world.
 void RegisterEngineTypes();
-}
+}  // namespace engine

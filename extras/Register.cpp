@@ -52,8 +52,8 @@
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
-#include "world/utility/Register.h"
 #include "world/trigger/Register.h"
+#include "world/utility/Register.h"
 #include "world/view/Register.h"
 
 void RegisterGameTypes() {

@@ -1,4 +1,5 @@
-// make-status-icons: writes the characteristic bars' icons (white shapes the look assets tint) into the content folder.
+// make-status-icons: writes the characteristic bars' icons (white shapes the look assets tint) into the
+// content folder.
 //   make-status-icons [CONTENT_DIR]   (default: content)
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // make-story-media: writes the story screen's placeholder pictures and ticks into the content folder.
 //   make-story-media [CONTENT_DIR]   (default: content)
 // The two story videos come from the video tool:
-//   make-test-video content/interface/media/Rain.mp4 --width 320 --height 180 --seconds 2 --fps 15 --pattern rain
-//   make-test-video content/interface/media/Dawn.mp4 --width 320 --height 180 --seconds 1.5 --fps 10 --pattern gradient
+//   make-test-video content/interface/media/Rain.mp4 --width 320 --height 180 --seconds 2 --fps 15 --pattern
+//   rain make-test-video content/interface/media/Dawn.mp4 --width 320 --height 180 --seconds 1.5 --fps 10
+//   --pattern gradient
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,10 +22,13 @@ struct Rgb {
   float r, g, b;
 };
 
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // Paints every pixel with `paint(x, y)`, x and y in 0..1 from the top-left.
-bool WritePicture(const std::filesystem::path& file, int width, int height, const std::function<Rgb(float, float)>& paint) {
+bool WritePicture(const std::filesystem::path& file, int width, int height,
+                  const std::function<Rgb(float, float)>& paint) {
   std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -38,7 +42,9 @@ bool WritePicture(const std::filesystem::path& file, int width, int height, cons
   return engine::WritePng(file.string(), width, height, rgba);
 }
 
-bool Inside(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+bool Inside(float x, float y, float x0, float y0, float x1, float y1) {
+  return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+}
 
 // A rainy bookshop at night: shelves of coloured spines under a dim lamp.
 Rgb Bookshop(float x, float y) {
@@ -51,7 +57,8 @@ Rgb Bookshop(float x, float y) {
       int spine = int(x * 60.0f);
       float h = 0.05f + 0.13f * float((spine * 37) % 11) / 10.0f;
       if (y > shelf - h && spine % 7 != 3) {
-        static const Rgb kSpines[] = {{0.55f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.25f}, {0.20f, 0.25f, 0.50f}, {0.60f, 0.50f, 0.20f}};
+        static const Rgb kSpines[] = {
+            {0.55f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.25f}, {0.20f, 0.25f, 0.50f}, {0.60f, 0.50f, 0.20f}};
         return Mix(kSpines[(spine * 5) % 4], wall, 0.6f);
       }
     }
@@ -108,7 +115,9 @@ int main(int argc, char** argv) {
     float amplitude;
   };
   // A line break's tick, and the dialogue box's two alternating letter ticks.
-  const Tick ticks[] = {{"LineBreak.wav", 0.06, 660, 0.35f}, {"Letter1.wav", 0.025, 1480, 0.2f}, {"Letter2.wav", 0.025, 1240, 0.2f}};
+  const Tick ticks[] = {{"LineBreak.wav", 0.06, 660, 0.35f},
+                        {"Letter1.wav", 0.025, 1480, 0.2f},
+                        {"Letter2.wav", 0.025, 1240, 0.2f}};
   for (const Tick& t : ticks) {
     engine::Tone tone;
     tone.seconds = t.seconds;

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   }
   size_t files = 0;
   for (const auto& b : plan->bundles) files += b.files.size();
-  std::cout << "pack-content: " << files << " files in " << plan->bundles.size() << " packs, " << argv[2] << "\n";
+  std::cout << "pack-content: " << files << " files in " << plan->bundles.size() << " packs, " << argv[2]
+            << "\n";
   return 0;
 }

@@ -64,8 +64,8 @@ void RegisterStoryTypes() {
   Types::Register<NarrativeManager>();
   Types::Method<NarrativeManager>("SwitchNextDefaultNode", &NarrativeManager::SwitchNextDefaultNode);
   Types::Method<NarrativeManager>("StopCurrentNarrative", &NarrativeManager::StopCurrentNarrative);
-  Types::Method<NarrativeManager>(
-      "PlayNarrative", static_cast<void (NarrativeManager::*)(NarrativeGraph*)>(&NarrativeManager::PlayNarrative));
+  Types::Method<NarrativeManager>("PlayNarrative", static_cast<void (NarrativeManager::*)(NarrativeGraph*)>(
+                                                       &NarrativeManager::PlayNarrative));
 
   // Story variables, events and data conditions.
   Types::Register<NarrativeDataBase>();

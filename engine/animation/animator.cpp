@@ -40,11 +40,16 @@ struct FieldSetter {
 };
 
 const FieldSetter kSetters[] = {
-    {"CanvasGroup", "alpha", 1, [](Component& c, const float* v) { static_cast<CanvasGroup&>(c).alpha = v[0]; }},
+    {"CanvasGroup", "alpha", 1,
+     [](Component& c, const float* v) { static_cast<CanvasGroup&>(c).alpha = v[0]; }},
     {"RectTransform", "anchoredPosition", 2,
-     [](Component& c, const float* v) { static_cast<RectTransform&>(c).SetAnchoredPosition({v[0], v[1]}); }},
+     [](Component& c, const float* v) {
+       static_cast<RectTransform&>(c).SetAnchoredPosition({v[0], v[1]});
+     }},
     {"RectTransform", "sizeDelta", 2,
-     [](Component& c, const float* v) { static_cast<RectTransform&>(c).SetSizeDelta({v[0], v[1]}); }},
+     [](Component& c, const float* v) {
+       static_cast<RectTransform&>(c).SetSizeDelta({v[0], v[1]});
+     }},
 };
 
 const TypeInfo* SetterType(std::string_view component) {
@@ -94,7 +99,8 @@ const std::string& Animator::currentStateName() const {
 }
 
 void Animator::Play(const std::string& stateName) {
-  auto it = std::find_if(states.begin(), states.end(), [&](const AnimState& s) { return s.name == stateName; });
+  auto it =
+      std::find_if(states.begin(), states.end(), [&](const AnimState& s) { return s.name == stateName; });
   if (it == states.end()) {
     LogWarning("animator on '" + object().name + "': no state named '" + stateName + "'");
     return;
@@ -118,10 +124,11 @@ void Animator::Bind(const AnimState& state) {
       LogWarning(where + "cannot animate " + track.component + "." + track.field);
       continue;
     }
-    if (track.keys.empty() || std::any_of(track.keys.begin(), track.keys.end(),
-                                          [&](const AnimKey& k) { return int(k.value.size()) != setter->size; })) {
-      LogWarning(where + track.component + "." + track.field + " needs keys of " + std::to_string(setter->size) +
-                 " number(s)");
+    if (track.keys.empty() || std::any_of(track.keys.begin(), track.keys.end(), [&](const AnimKey& k) {
+          return int(k.value.size()) != setter->size;
+        })) {
+      LogWarning(where + track.component + "." + track.field + " needs keys of " +
+                 std::to_string(setter->size) + " number(s)");
       continue;
     }
     if (!std::is_sorted(track.keys.begin(), track.keys.end(),
@@ -167,7 +174,8 @@ void Animator::Apply(float seconds) {
     const std::vector<AnimKey>& keys = b.track->keys;
     const size_t n = keys.front().value.size();
     // Keys are authored in time order; the last one not after `seconds` starts the segment.
-    auto next = std::upper_bound(keys.begin(), keys.end(), seconds, [](float s, const AnimKey& k) { return s < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
+                                 [](float s, const AnimKey& k) { return s < k.time; });
     if (next == keys.begin()) {
       std::copy_n(keys.front().value.begin(), n, v);
     } else if (next == keys.end()) {

@@ -1,4 +1,5 @@
-// Named animation states: clips of linear float keyframe tracks on fields of this object or its children, and parameters.
+// Named animation states: clips of linear float keyframe tracks on fields of this object or its children, and
+// parameters.
 #pragma once
 
 #include <cstdint>
@@ -44,13 +45,17 @@ class Animator final : public Behaviour {
   std::vector<AnimState> states;
   std::string defaultState;  // played at start unless a state was played before; "" plays none
 
-  // Restarts the named state and applies its first frame at once; an unknown name is logged and changes nothing.
+  // Restarts the named state and applies its first frame at once; an unknown name is logged and changes
+  // nothing.
   void Play(const std::string& stateName);
   bool HasState(std::string_view stateName) const;
   // The playing state's name ("" before any).
   const std::string& currentStateName() const;
-  bool IsInState(std::string_view stateName) const { return current_ >= 0 && currentStateName() == stateName; }
-  // Seconds played over the state's length; past 1 a looping state counts its rounds, a finished one stays at 1.
+  bool IsInState(std::string_view stateName) const {
+    return current_ >= 0 && currentStateName() == stateName;
+  }
+  // Seconds played over the state's length; past 1 a looping state counts its rounds, a finished one stays
+  // at 1.
   float normalizedTime() const;
 
   static int StringToHash(const std::string& name);

@@ -9,8 +9,10 @@ void RegisterAnimationTypes() {
   Types::Method<Animator>("Play", &Animator::Play);
   Types::Method<Animator>("SetTrigger", &Animator::SetTrigger);
   Types::Method<Animator>("ResetTrigger", &Animator::ResetTrigger);
-  Types::Method<Animator>("SetBool", static_cast<void (Animator::*)(const std::string&, bool)>(&Animator::SetBool));
-  Types::Method<Animator>("SetFloat", static_cast<void (Animator::*)(const std::string&, float)>(&Animator::SetFloat));
+  Types::Method<Animator>("SetBool",
+                          static_cast<void (Animator::*)(const std::string&, bool)>(&Animator::SetBool));
+  Types::Method<Animator>("SetFloat",
+                          static_cast<void (Animator::*)(const std::string&, float)>(&Animator::SetFloat));
 }
 
 }  // namespace engine

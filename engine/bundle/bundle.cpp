@@ -35,7 +35,8 @@ Entity* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo* type)
   if (auto it = assets_.find(assetName); it != assets_.end()) {
     Entity* e = it->second.get();
     if (type && !e->Type().IsA(*type)) {
-      LogError(name_ + ": asset '" + std::string(assetName) + "' is a " + e->Type().name + ", not a " + type->name);
+      LogError(name_ + ": asset '" + std::string(assetName) + "' is a " + e->Type().name + ", not a " +
+               type->name);
       return nullptr;
     }
     return e;
@@ -61,7 +62,8 @@ Entity* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo* type)
   }
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName, const TypeInfo* type) {
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName,
+                                                                const TypeInfo* type) {
   // The request reaches the bundle weakly: a bundle nobody keeps is gone, and so is its asset.
   auto request = std::make_shared<AssetBundleRequest>(weak_from_this(), std::string(assetName), type);
   StartOperation(World::current(), request);

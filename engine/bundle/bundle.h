@@ -37,7 +37,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
     return Cast<T>(LoadAsset(assetName, &TypeOf<T>()));
   }
   // The same, done at the next frame update of the current world.
-  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName, const TypeInfo* type = nullptr);
+  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName,
+                                                     const TypeInfo* type = nullptr);
 
   // Only FromBytes makes the token, so a bundle always comes checked.
   class Token {

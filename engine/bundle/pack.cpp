@@ -139,8 +139,8 @@ std::optional<PackPlan> PlanPacks(const fs::path& contentRoot, const PackConfig&
 
   // Every content file into one pack.
   std::map<std::string, std::string> sceneByLower;
-  for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(contentRoot, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     fs::path relPath = fs::relative(it->path(), contentRoot, ec);
     std::string rel = relPath.generic_string();
@@ -238,7 +238,8 @@ Json ManifestJson(const PackPlan& plan) {
   return Json{{"type", "AssetBundleManifest"}, {"name", std::string(kManifestAsset)}, {"bundles", bundles}};
 }
 
-bool WritePacks(const fs::path& contentRoot, const PackPlan& plan, const fs::path& dataFolder, std::string& error) {
+bool WritePacks(const fs::path& contentRoot, const PackPlan& plan, const fs::path& dataFolder,
+                std::string& error) {
   std::set<fs::path> written;
   for (const PackPlan::Bundle& b : plan.bundles) {
     std::vector<BundleFile> files;
@@ -259,8 +260,8 @@ bool WritePacks(const fs::path& contentRoot, const PackPlan& plan, const fs::pat
   std::error_code ec;
   fs::path manifestFile = (dataFolder / std::string(kManifestBundle)).lexically_normal();
   std::vector<fs::path> stale;
-  for (auto it = fs::recursive_directory_iterator(dataFolder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(dataFolder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     fs::path p = it->path().lexically_normal();
     if (written.count(p) || p == manifestFile) continue;

@@ -50,7 +50,8 @@ constexpr const char* kPackConfigFile = "packs.json";
 // "scenes/" + the lower-case name (the entry scene into the base pack), else the base pack. JSON files
 // must parse. Nothing, with the reason, when the content or the configuration is unsound.
 std::optional<PackPlan> PlanPacks(const std::filesystem::path& contentRoot, std::string& error);
-std::optional<PackPlan> PlanPacks(const std::filesystem::path& contentRoot, const PackConfig& config, std::string& error);
+std::optional<PackPlan> PlanPacks(const std::filesystem::path& contentRoot, const PackConfig& config,
+                                  std::string& error);
 
 // Writes every pack of the plan and the manifest pack into `dataFolder` (each file replaced whole,
 // the manifest last and always; packs whose bytes are unchanged are left alone) and removes pack

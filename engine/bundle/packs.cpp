@@ -16,7 +16,7 @@ struct ContentPacks::State {
   fs::path dataFolder;
   bool packed = false;
   std::vector<std::shared_ptr<AssetBundle>> bundles;  // in the order they were mounted
-  fs::path extractDir;                                 // files handed to decoders, made on first use
+  fs::path extractDir;                                // files handed to decoders, made on first use
 
   ~State() {
     std::error_code ec;

@@ -41,6 +41,7 @@ class ContentPacks {
 };
 
 // Reads and checks one pack file of the data folder (any thread); nothing, with the reason, on failure.
-std::shared_ptr<AssetBundle> ReadBundleFile(const std::filesystem::path& file, std::string name, std::string& error);
+std::shared_ptr<AssetBundle> ReadBundleFile(const std::filesystem::path& file, std::string name,
+                                            std::string& error);
 
 }  // namespace engine

@@ -90,7 +90,8 @@ std::shared_ptr<BundleRequest> LoadBundleAsync(std::string_view path) {
       return r;
     });
   }
-  auto request = std::make_shared<BundleRequest>(std::string(path), std::move(error), std::move(ready), std::move(work));
+  auto request =
+      std::make_shared<BundleRequest>(std::string(path), std::move(error), std::move(ready), std::move(work));
   StartOperation(world, request);
   return request;
 }

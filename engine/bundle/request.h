@@ -46,7 +46,8 @@ class BundleRequest final : public AsyncOperation {
     std::shared_ptr<AssetBundle> bundle;
     std::string error;
   };
-  BundleRequest(std::string path, std::string error, std::shared_ptr<AssetBundle> ready, std::future<Result> work)
+  BundleRequest(std::string path, std::string error, std::shared_ptr<AssetBundle> ready,
+                std::future<Result> work)
       : path_(std::move(path)), error_(std::move(error)), bundle_(std::move(ready)), work_(std::move(work)) {}
 
  private:

@@ -32,8 +32,8 @@ int DaysInMonth(int year, int month) {
 
 bool DateTime::Valid() const {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-         minute <= 59 && second >= 0 && second <= 59;
+         day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+         second >= 0 && second <= 59;
 }
 
 std::string DateTime::Format() const {
@@ -55,8 +55,8 @@ std::string DateTime::Format() const {
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
   // MM/dd/yyyy HH:mm:ss
-  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
-      text[13] != ':' || text[16] != ':')
+  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':')
     return std::nullopt;
   DateTime d;
   d.month = ReadDigits(text, 0, 2);

@@ -1,4 +1,5 @@
-// GUID texts: 36 lower-case hexadecimal digits and hyphens (8-4-4-4-12), drawn from the world's random source.
+// GUID texts: 36 lower-case hexadecimal digits and hyphens (8-4-4-4-12), drawn from the world's random
+// source.
 #pragma once
 
 #include <string>

@@ -14,7 +14,6 @@ inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
 inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
 inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
 
-
 // While alive, every log line is also kept here; nests (the innermost capture receives lines).
 class LogCapture {
  public:

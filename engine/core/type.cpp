@@ -20,12 +20,18 @@ Registry& registry() {
 
 const char* ValueKindName(ValueKind k) {
   switch (k) {
-    case ValueKind::None: return "nothing";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::String: return "string";
-    case ValueKind::Entity: return "reference";
+    case ValueKind::None:
+      return "nothing";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Float:
+      return "float";
+    case ValueKind::String:
+      return "string";
+    case ValueKind::Entity:
+      return "reference";
   }
   return "?";
 }

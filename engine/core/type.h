@@ -92,8 +92,8 @@ class Behaviour;
 
 namespace detail {
 // A hook counts as overridden when the class (or a base below Behaviour) declares its own.
-#define ENGINE_HOOK_BIT(hook, bit)                                                              \
-  if constexpr (requires { &T::hook; })                                                         \
+#define ENGINE_HOOK_BIT(hook, bit)      \
+  if constexpr (requires { &T::hook; }) \
     if constexpr (!std::is_same_v<decltype(&T::hook), void (Behaviour::*)()>) mask |= bit;
 template <class T>
 uint32_t HookMaskOf() {
@@ -126,13 +126,13 @@ TypeInfo& TypeOf() {
 }
 
 // Declares the type information of an entity class. Put it first in the class body.
-#define ENGINE_TYPE(T, B)                                                     \
- public:                                                                      \
-  using Base = B;                                                             \
-  static constexpr const char* kTypeName = #T;                                \
-  static ::engine::TypeInfo& StaticType() { return ::engine::TypeOf<T>(); }   \
+#define ENGINE_TYPE(T, B)                                                           \
+ public:                                                                            \
+  using Base = B;                                                                   \
+  static constexpr const char* kTypeName = #T;                                      \
+  static ::engine::TypeInfo& StaticType() { return ::engine::TypeOf<T>(); }         \
   const ::engine::TypeInfo& Type() const override { return ::engine::TypeOf<T>(); } \
-                                                                              \
+                                                                                    \
  private:
 
 // The by-name registry content uses. Filled by explicit registration lists, one per library.
@@ -174,12 +174,18 @@ using Bare = std::remove_cvref_t<A>;
 template <class A>
 constexpr ValueKind KindOf() {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, bool>) return ValueKind::Bool;
-  else if constexpr (std::is_enum_v<B> || std::is_integral_v<B>) return ValueKind::Int;
-  else if constexpr (std::is_floating_point_v<B>) return ValueKind::Float;
-  else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>) return ValueKind::String;
-  else if constexpr (std::is_pointer_v<B>) return ValueKind::Entity;
-  else return ValueKind::None;
+  if constexpr (std::is_same_v<B, bool>)
+    return ValueKind::Bool;
+  else if constexpr (std::is_enum_v<B> || std::is_integral_v<B>)
+    return ValueKind::Int;
+  else if constexpr (std::is_floating_point_v<B>)
+    return ValueKind::Float;
+  else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>)
+    return ValueKind::String;
+  else if constexpr (std::is_pointer_v<B>)
+    return ValueKind::Entity;
+  else
+    return ValueKind::None;
 }
 
 template <class A>
@@ -187,8 +193,10 @@ const TypeInfo* EntityTypeOf() {
   using B = Bare<A>;
   if constexpr (std::is_pointer_v<B>) {
     using P = std::remove_cv_t<std::remove_pointer_t<B>>;
-    if constexpr (std::is_same_v<P, Entity>) return nullptr;
-    else return &TypeOf<P>();
+    if constexpr (std::is_same_v<P, Entity>)
+      return nullptr;
+    else
+      return &TypeOf<P>();
   } else {
     return nullptr;
   }
@@ -197,11 +205,16 @@ const TypeInfo* EntityTypeOf() {
 template <class A>
 Bare<A> FromValue(const Value& v) {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, bool>) return std::get<bool>(v);
-  else if constexpr (std::is_enum_v<B>) return static_cast<B>(std::get<int>(v));
-  else if constexpr (std::is_integral_v<B>) return static_cast<B>(std::get<int>(v));
-  else if constexpr (std::is_floating_point_v<B>) return static_cast<B>(std::get<float>(v));
-  else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>) return std::get<std::string>(v);
+  if constexpr (std::is_same_v<B, bool>)
+    return std::get<bool>(v);
+  else if constexpr (std::is_enum_v<B>)
+    return static_cast<B>(std::get<int>(v));
+  else if constexpr (std::is_integral_v<B>)
+    return static_cast<B>(std::get<int>(v));
+  else if constexpr (std::is_floating_point_v<B>)
+    return static_cast<B>(std::get<float>(v));
+  else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>)
+    return std::get<std::string>(v);
   else {
     using P = std::remove_cv_t<std::remove_pointer_t<B>>;
     return Cast<P>(std::get<Ref<Entity>>(v).get());
@@ -211,11 +224,16 @@ Bare<A> FromValue(const Value& v) {
 template <class R>
 Value ToValue(R&& r) {
   using B = Bare<R>;
-  if constexpr (std::is_same_v<B, bool>) return Value(bool(r));
-  else if constexpr (std::is_enum_v<B> || std::is_integral_v<B>) return Value(int(r));
-  else if constexpr (std::is_floating_point_v<B>) return Value(float(r));
-  else if constexpr (std::is_same_v<B, std::string>) return Value(std::string(r));
-  else return Value(Ref<Entity>(r));
+  if constexpr (std::is_same_v<B, bool>)
+    return Value(bool(r));
+  else if constexpr (std::is_enum_v<B> || std::is_integral_v<B>)
+    return Value(int(r));
+  else if constexpr (std::is_floating_point_v<B>)
+    return Value(float(r));
+  else if constexpr (std::is_same_v<B, std::string>)
+    return Value(std::string(r));
+  else
+    return Value(Ref<Entity>(r));
 }
 
 template <class T, class Fn, class R, class... A>
@@ -228,14 +246,15 @@ MethodInfo MakeMethod(std::string_view name, Fn fn) {
   m.result = std::is_void_v<R> ? ValueKind::None : KindOf<R>();
   m.call = [fn](Entity& target, std::span<const Value> args) -> Value {
     T& self = static_cast<T&>(target);
-    return [&]<size_t... I>(std::index_sequence<I...>) -> Value {
+    return [&]<size_t... I>(std::index_sequence<I...>)->Value {
       if constexpr (std::is_void_v<R>) {
         (self.*fn)(FromValue<A>(args[I])...);
         return Value();
       } else {
         return ToValue((self.*fn)(FromValue<A>(args[I])...));
       }
-    }(std::index_sequence_for<A...>{});
+    }
+    (std::index_sequence_for<A...>{});
   };
   return m;
 }

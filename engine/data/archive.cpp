@@ -86,7 +86,8 @@ Json ParseJson(std::string_view text, std::string_view file) {
   } catch (const Json::exception& e) {
     // A number too large for a double; the library gives no position for it.
     std::string detail = e.what();
-    if (size_t close = detail.find("] "); detail.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+    if (size_t close = detail.find("] ");
+        detail.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       detail = detail.substr(close + 2);
     throw ContentError(std::string(file) + ": malformed JSON: " + detail);
   }
@@ -151,7 +152,8 @@ Entity* RefContext::Asset(std::string_view path, const TypeInfo* type) {
 }
 
 void Codec<glm::quat>::Read(Archive& a, const Json& j, glm::quat& q, std::string_view f) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) a.Fail(f, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    a.Fail(f, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
   float n[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < j.size(); ++i)
     n[i] = detail::RealNumber<float>(a, j[i], std::string(f) + "[" + std::to_string(i) + "]");
@@ -194,7 +196,8 @@ Entity* ReadRef(Archive& a, const Json& j, const TypeInfo& type, std::string_vie
         if (!j["live"].is_number_integer()) a.Fail(f, "\"live\" must be an object number");
         o = World::current().FindObjectById(WholeNumber<uint64_t>(a, j["live"], std::string(f) + ".live"));
       } else {
-        if (!j["object"].is_number_integer()) a.Fail(f, "\"object\" must be the id of an object of this file");
+        if (!j["object"].is_number_integer())
+          a.Fail(f, "\"object\" must be the id of an object of this file");
         int id = WholeNumber<int>(a, j["object"], std::string(f) + ".object");
         o = ctx ? ctx->ObjectById(id) : nullptr;
         if (!o) a.Fail(f, "no object with id " + std::to_string(id) + " in this file");
@@ -234,7 +237,8 @@ Entity* ReadRef(Archive& a, const Json& j, const TypeInfo& type, std::string_vie
     if (m.find(a.where()) == 0) throw;
     a.Fail(f, m);
   }
-  if (found && !found->Type().IsA(type)) a.Fail(f, "refers to a " + found->Type().name + ", not a " + type.name);
+  if (found && !found->Type().IsA(type))
+    a.Fail(f, "refers to a " + found->Type().name + ", not a " + type.name);
   return found;
 }
 

@@ -8,18 +8,17 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/datetime.h"
 #include "engine/core/enum_values.h"
@@ -51,7 +50,10 @@ class RefContext {
 
 // Records: plain structs with a `void Reflect(Archive&)` member that are not entities.
 template <class T>
-concept Record = requires(T& t, Archive& a) { t.Reflect(a); } && !std::is_base_of_v<Entity, T>;
+concept Record = requires(T& t, Archive& a) {
+  t.Reflect(a);
+}
+&&!std::is_base_of_v<Entity, T>;
 
 // Parses the text of a content file. Malformed text and nesting deeper than kMaxJsonDepth throw
 // ContentError naming `file` with the line and column; no exception of the JSON library escapes.
@@ -104,8 +106,8 @@ class Archive {
   // other than the format's own `meta` members ("type", "id"...).
   void RejectUnknown(std::initializer_list<std::string_view> meta = {}, std::string_view typeName = {}) const;
   [[noreturn]] void Fail(std::string_view field, std::string_view message) const {
-    throw ContentError(where_ + (where_.empty() ? "" : ", ") + "field '" + std::string(field) + "': " +
-                       std::string(message));
+    throw ContentError(where_ + (where_.empty() ? "" : ", ") + "field '" + std::string(field) +
+                       "': " + std::string(message));
   }
 
  private:
@@ -161,8 +163,8 @@ std::string NumberText(const Json& j);
 
 // A whole number that fits T, or a failure naming the field: a number out of T's range never wraps.
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-T WholeNumber(const Archive& a, const Json& j, std::string_view f) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) T
+    WholeNumber(const Archive& a, const Json& j, std::string_view f) {
   using L = std::numeric_limits<T>;
   auto outOfRange = [&]() {
     a.Fail(f, NumberText(j) + " is out of range for this field (" + std::to_string(L::min()) + " to " +
@@ -196,8 +198,7 @@ T WholeNumber(const Archive& a, const Json& j, std::string_view f) {
 
 // A number that a T holds without overflow (JSON text like 1e400 reads as infinite).
 template <class T>
-  requires std::is_floating_point_v<T>
-T RealNumber(const Archive& a, const Json& j, std::string_view f) {
+requires std::is_floating_point_v<T> T RealNumber(const Archive& a, const Json& j, std::string_view f) {
   if (!j.is_number()) a.Fail(f, "expected a number");
   double d = j.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
@@ -207,8 +208,7 @@ T RealNumber(const Archive& a, const Json& j, std::string_view f) {
 }  // namespace detail
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
     v = detail::WholeNumber<T>(a, j, f);
   }
@@ -223,7 +223,7 @@ concept DeclaredEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Codec<T> {
   static_assert(DeclaredEnum<T>, "declare the enumeration's values with ENGINE_ENUM_VALUES beside it");
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
@@ -243,14 +243,16 @@ struct Codec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
   static void Read(Archive& a, const Json& j, T& v, std::string_view f) {
     v = detail::RealNumber<T>(a, j, f);
   }
   static Json Write(Archive&, const T& v) {
-    if constexpr (std::is_same_v<T, float>) return FloatJson(v);
-    else return v;
+    if constexpr (std::is_same_v<T, float>)
+      return FloatJson(v);
+    else
+      return v;
   }
 };
 
@@ -267,7 +269,8 @@ template <int N, glm::qualifier Q>
 struct Codec<glm::vec<N, float, Q>> {
   using V = glm::vec<N, float, Q>;
   static void Read(Archive& a, const Json& j, V& v, std::string_view f) {
-    if (!j.is_array() || j.size() != size_t(N)) a.Fail(f, "expected an array of " + std::to_string(N) + " numbers");
+    if (!j.is_array() || j.size() != size_t(N))
+      a.Fail(f, "expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i)
       v[i] = detail::RealNumber<float>(a, j[size_t(i)], std::string(f) + "[" + std::to_string(i) + "]");
   }
@@ -363,7 +366,7 @@ Json WriteOwned(Archive& a, Entity* e);
 }  // namespace detail
 
 template <class T>
-  requires std::is_base_of_v<Entity, T>
+requires std::is_base_of_v<Entity, T>
 struct Codec<std::unique_ptr<T>> {
   static void Read(Archive& a, const Json& j, std::unique_ptr<T>& v, std::string_view f) {
     v.reset(static_cast<T*>(detail::ReadOwned(a, j, TypeOf<T>(), f).release()));

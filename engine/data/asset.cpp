@@ -51,7 +51,8 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
       throw ContentError(std::string(path) + ": is a " + e->Type().name + ", not a " + type->name);
     return e;
   }
-  if (!IsSafeContentPath(path)) throw ContentError(std::string(path) + ": not a path inside the content folder");
+  if (!IsSafeContentPath(path))
+    throw ContentError(std::string(path) + ": not a path inside the content folder");
   if (!source_) throw ContentError(std::string(path) + ": no content folder is set");
 
   std::string key(path);
@@ -88,7 +89,8 @@ Entity* Assets::LoadOrThrow(std::string_view path, const TypeInfo* type) {
     if (!source_->Exists(media)) continue;
     made = loader(media, *source_);
     if (!made) throw ContentError(media + ": could not be loaded");
-    if (type && !made->Type().IsA(*type)) throw ContentError(media + ": is a " + made->Type().name + ", not a " + type->name);
+    if (type && !made->Type().IsA(*type))
+      throw ContentError(media + ": is a " + made->Type().name + ", not a " + type->name);
     if (auto* asset = Cast<Asset>(made.get())) {
       asset->path_ = key;
       if (asset->name.empty()) asset->name = Stem(key);
@@ -118,7 +120,8 @@ std::unique_ptr<Entity> Assets::Parse(const Json& j, const std::string& file, co
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
     throw ContentError(file + ": an asset needs a \"type\" naming its class");
   const TypeInfo* t = Types::Find(j["type"].get<std::string>());
-  if (!t || !t->create) throw ContentError(file + ": unknown asset type '" + j["type"].get<std::string>() + "'");
+  if (!t || !t->create)
+    throw ContentError(file + ": unknown asset type '" + j["type"].get<std::string>() + "'");
   if (type && !t->IsA(*type)) throw ContentError(file + ": is a " + t->name + ", not a " + type->name);
   std::unique_ptr<Entity> e = t->create();
   ReadAssetFields(*e, j, file, t->name);

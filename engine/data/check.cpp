@@ -43,7 +43,8 @@ class Collector {
 };
 
 // Runs in a world of its own: assets the game loaded already would hide their files' errors from the check.
-std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentSource> source, size_t* checked) {
+std::vector<std::string> CheckIn(const Assets& loaders, std::shared_ptr<ContentSource> source,
+                                 size_t* checked) {
   Collector errors;
   if (!source) {
     errors.Add("no content to check");
@@ -116,8 +117,10 @@ std::vector<std::string> CheckDataFolder(const std::filesystem::path& dataFolder
         for (const std::string& name : manifest->GetAllAssetBundles()) {
           if (packs.Find(name)) continue;
           error.clear();
-          if (auto bundle = ReadBundleFile(dataFolder / name, name, error)) packs.Mount(std::move(bundle));
-          else packErrors.push_back(name + ": " + error);
+          if (auto bundle = ReadBundleFile(dataFolder / name, name, error))
+            packs.Mount(std::move(bundle));
+          else
+            packErrors.push_back(name + ": " + error);
         }
       }
     }

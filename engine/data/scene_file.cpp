@@ -43,11 +43,13 @@ std::string Describe(const std::string& file, const Object& o, const Json& j) {
 
 // Content is read strictly; a copy of a live tree reads back what the game itself wrote.
 Archive ReaderFor(bool strict, const Json& j, RefContext* ctx, std::string where) {
-  return strict ? Archive::ContentReader(j, ctx, std::move(where)) : Archive::Reader(j, ctx, std::move(where));
+  return strict ? Archive::ContentReader(j, ctx, std::move(where))
+                : Archive::Reader(j, ctx, std::move(where));
 }
 
-Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file, bool strict,
-                   LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created);
+Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file,
+                   bool strict, LoadContext& ctx, std::vector<PendingFields>& pending,
+                   std::vector<Object*>& created);
 
 // An object placed from a template: the template's tree, read with its own ids, then the place's
 // name, tag, layer, activity and pose over it. The scene's own references reach its root by the place's id.
@@ -82,7 +84,8 @@ Object* CreateFromTemplate(World& world, const Json& j, Object* parent, Scene* s
   Archive a = ReaderFor(strict, j, &ctx, where);
   if (j.contains("id")) {
     int id = detail::WholeNumber<int>(a, j["id"], "id");
-    if (!ctx.ids.emplace(id, o).second) a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
+    if (!ctx.ids.emplace(id, o).second)
+      a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
   }
   a("name", o->name);
   a("tag", o->tag);
@@ -98,8 +101,9 @@ Object* CreateFromTemplate(World& world, const Json& j, Object* parent, Scene* s
   return o;
 }
 
-Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file, bool strict,
-                   LoadContext& ctx, std::vector<PendingFields>& pending, std::vector<Object*>& created) {
+Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, const std::string& file,
+                   bool strict, LoadContext& ctx, std::vector<PendingFields>& pending,
+                   std::vector<Object*>& created) {
   if (!j.is_object()) throw ContentError(file + ": an object must be a JSON object");
   if (j.contains("template")) return CreateFromTemplate(world, j, parent, scene, file, strict, ctx, created);
   std::string name = "GameObject";
@@ -115,7 +119,8 @@ Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, co
   if (j.contains("id")) {
     if (!j["id"].is_number_integer()) a.Fail("id", "expected a whole number");
     int id = detail::WholeNumber<int>(a, j["id"], "id");
-    if (!ctx.ids.emplace(id, o).second) a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
+    if (!ctx.ids.emplace(id, o).second)
+      a.Fail("id", "the id " + std::to_string(id) + " is used twice in this file");
   }
   a("tag", o->tag);
   a("layer", o->layer);
@@ -141,7 +146,8 @@ Object* CreateTree(World& world, const Json& j, Object* parent, Scene* scene, co
       Component* c = o->AddComponent(*type);
       std::string cwhere = where + ", component " + tname;
       if (cj.contains("enabled")) {
-        if (!cj["enabled"].is_boolean()) throw ContentError(cwhere + ", field 'enabled': expected true or false");
+        if (!cj["enabled"].is_boolean())
+          throw ContentError(cwhere + ", field 'enabled': expected true or false");
         c->SetEnabled(cj["enabled"].get<bool>());
       }
       pending.push_back({c, &cj, cwhere});
@@ -326,8 +332,8 @@ Object* Instantiate(Object& original, Transform* parent) {
   Json tree = SaveObjectTree(original);
   const Json* root = &tree;
   auto roots = LoadTrees(w, std::span<const Json* const>(&root, 1), parent ? nullptr : w.activeScene(),
-                         parent ? &parent->object() : nullptr, "copy of '" + original.name + "'", "(Clone)", false,
-                         true);
+                         parent ? &parent->object() : nullptr, "copy of '" + original.name + "'", "(Clone)",
+                         false, true);
   return roots.empty() ? nullptr : roots.front();
 }
 

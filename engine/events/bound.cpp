@@ -80,7 +80,8 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
         call.args.emplace_back(Ref<Entity>(ReadRef(a, v, pt ? *pt : TypeOf<Entity>(), af)));
         break;
       }
-      case ValueKind::None: a.Fail(af, "unsupported argument");
+      case ValueKind::None:
+        a.Fail(af, "unsupported argument");
     }
   }
   call.target = Ref<Entity>(target);
@@ -96,10 +97,14 @@ Json WriteBoundCall(Archive& a, const BoundCall& c) {
     std::visit(
         [&](auto&& x) {
           using X = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<X, std::monostate>) args.push_back(nullptr);
-          else if constexpr (std::is_same_v<X, Ref<Entity>>) args.push_back(WriteRef(a, x.get()));
-          else if constexpr (std::is_same_v<X, float>) args.push_back(FloatJson(x));
-          else args.push_back(x);
+          if constexpr (std::is_same_v<X, std::monostate>)
+            args.push_back(nullptr);
+          else if constexpr (std::is_same_v<X, Ref<Entity>>)
+            args.push_back(WriteRef(a, x.get()));
+          else if constexpr (std::is_same_v<X, float>)
+            args.push_back(FloatJson(x));
+          else
+            args.push_back(x);
         },
         v);
   }

@@ -53,7 +53,8 @@ struct Codec<BoundEvent> {
     if (!list->is_array()) a.Fail(f, "expected a list of calls");
     v.calls.clear();
     for (size_t i = 0; i < list->size(); ++i)
-      v.calls.push_back(detail::ReadBoundCall(a, (*list)[i], std::string(f) + "[" + std::to_string(i) + "]", false));
+      v.calls.push_back(
+          detail::ReadBoundCall(a, (*list)[i], std::string(f) + "[" + std::to_string(i) + "]", false));
   }
   static Json Write(Archive& a, const BoundEvent& v) {
     Json j = Json::array();

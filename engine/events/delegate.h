@@ -45,10 +45,10 @@ class Delegate<R(A...)> {
   Delegate(R (*fn)(A...)) : fn_(fn), target_(reinterpret_cast<const void*>(fn)) {}
   // Any other callable: equal only to copies of itself, unless a `key` says otherwise.
   template <class F>
-    requires(std::is_invocable_r_v<R, F, A...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-             !std::is_convertible_v<F, R (*)(A...)>)
-  Delegate(F&& fn, const void* key = nullptr)
-      : fn_(std::forward<F>(fn)), target_(key ? key : reinterpret_cast<const void*>(detail::NextDelegateKey())) {}
+  requires(std::is_invocable_r_v<R, F, A...> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+           !std::is_convertible_v<F, R (*)(A...)>) Delegate(F&& fn, const void* key = nullptr)
+      : fn_(std::forward<F>(fn)),
+        target_(key ? key : reinterpret_cast<const void*>(detail::NextDelegateKey())) {}
 
   R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
   explicit operator bool() const { return bool(fn_); }

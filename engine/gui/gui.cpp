@@ -1,9 +1,9 @@
 #include "engine/gui/gui.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -28,13 +28,27 @@ struct KeyPair {
   const char* name;
 };
 constexpr KeyPair kKeys[] = {
-    {ImGuiKey_Tab, "tab"},        {ImGuiKey_LeftArrow, "left"},    {ImGuiKey_RightArrow, "right"},
-    {ImGuiKey_UpArrow, "up"},     {ImGuiKey_DownArrow, "down"},    {ImGuiKey_PageUp, "page up"},
-    {ImGuiKey_PageDown, "page down"}, {ImGuiKey_Home, "home"},     {ImGuiKey_End, "end"},
-    {ImGuiKey_Insert, "insert"},  {ImGuiKey_Delete, "delete"},     {ImGuiKey_Backspace, "backspace"},
-    {ImGuiKey_Space, "space"},    {ImGuiKey_Enter, "return"},      {ImGuiKey_Escape, "escape"},
-    {ImGuiKey_KeyPadEnter, "enter"}, {ImGuiKey_A, "a"},            {ImGuiKey_C, "c"},
-    {ImGuiKey_V, "v"},            {ImGuiKey_X, "x"},               {ImGuiKey_Y, "y"},
+    {ImGuiKey_Tab, "tab"},
+    {ImGuiKey_LeftArrow, "left"},
+    {ImGuiKey_RightArrow, "right"},
+    {ImGuiKey_UpArrow, "up"},
+    {ImGuiKey_DownArrow, "down"},
+    {ImGuiKey_PageUp, "page up"},
+    {ImGuiKey_PageDown, "page down"},
+    {ImGuiKey_Home, "home"},
+    {ImGuiKey_End, "end"},
+    {ImGuiKey_Insert, "insert"},
+    {ImGuiKey_Delete, "delete"},
+    {ImGuiKey_Backspace, "backspace"},
+    {ImGuiKey_Space, "space"},
+    {ImGuiKey_Enter, "return"},
+    {ImGuiKey_Escape, "escape"},
+    {ImGuiKey_KeyPadEnter, "enter"},
+    {ImGuiKey_A, "a"},
+    {ImGuiKey_C, "c"},
+    {ImGuiKey_V, "v"},
+    {ImGuiKey_X, "x"},
+    {ImGuiKey_Y, "y"},
     {ImGuiKey_Z, "z"},
 };
 
@@ -149,9 +163,9 @@ void Gui::Begin() {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::Begin("##gui", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                   ImGuiWindowFlags_NoFocusOnAppearing);
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
   ImGui::PopStyleVar(2);
 }
 
@@ -197,8 +211,8 @@ void Gui::Box(GuiRect r, std::string_view text, int fontSize) {
   if (!text.empty()) {
     std::string t(text);
     ImVec2 size = ImGui::CalcTextSize(t.c_str());
-    draw->AddText(ImVec2(r.x + (r.width - size.x) / 2, r.y + style.FramePadding.y), ImGui::GetColorU32(ImGuiCol_Text),
-                  t.c_str());
+    draw->AddText(ImVec2(r.x + (r.width - size.x) / 2, r.y + style.FramePadding.y),
+                  ImGui::GetColorU32(ImGuiCol_Text), t.c_str());
   }
 }
 
@@ -208,7 +222,8 @@ void Gui::BeginScrollView(GuiRect r, glm::vec2& scroll, glm::vec2 content) {
   int id = NextId();
   ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   ImGui::SetNextWindowContentSize(ImVec2(content.x, content.y));
-  ImGui::BeginChild(ImGuiID(0x5c0000 + id), ImVec2(r.width, r.height), false, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::BeginChild(ImGuiID(0x5c0000 + id), ImVec2(r.width, r.height), false,
+                    ImGuiWindowFlags_HorizontalScrollbar);
   ++scrollDepth_;
   auto it = scrolls_.find(id);
   if (it != scrolls_.end() && it->second != scroll) {
@@ -233,9 +248,9 @@ bool ParseGuiColour(std::string_view text, glm::vec4& out) {
     glm::vec4 colour;
   };
   static const Named kNames[] = {
-      {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},   {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},    {"yellow", {1, 1, 0, 1}},
-      {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},       {"yellow", {1, 1, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
       {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"lime", {0, 1, 0, 1}},
   };
   for (const Named& n : kNames)
@@ -308,8 +323,8 @@ void Gui::Label(std::string_view text, int fontSize, bool richText) {
   size_t start = 0;
   while (true) {
     size_t end = text.find('\n', start);
-    RichLine(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), colours,
-             richText);
+    RichLine(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+             colours, richText);
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -324,7 +339,8 @@ bool Gui::TextField(GuiRect r, std::string& text, int fontSize) {
   ImGuiID imguiId = ImGui::GetID(label.c_str());
   auto it = fieldTexts_.find(id);
   // An active field edits its own copy; text changed outside (emptied after a confirm) must reach it.
-  if (it != fieldTexts_.end() && it->second != text && ImGui::GetActiveID() == imguiId) ImGui::ClearActiveID();
+  if (it != fieldTexts_.end() && it->second != text && ImGui::GetActiveID() == imguiId)
+    ImGui::ClearActiveID();
   float pad = std::max(0.0f, (r.height - ImGui::GetFontSize()) / 2);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, pad));
   ImGui::PushItemWidth(r.width);

@@ -2,13 +2,12 @@
 // fields once per frame, on an ImGui context fed from the world's input.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/events/delegate.h"
 #include "engine/input/input.h"
@@ -30,8 +29,8 @@ struct GuiRect {
 struct GuiItem {
   enum class Kind { Button, Box, ScrollView, Label, TextField };
   Kind kind = Kind::Label;
-  GuiRect rect;       // the label's is empty: it flows inside its scroll view
-  std::string text;   // button and label text, the field's contents
+  GuiRect rect;      // the label's is empty: it flows inside its scroll view
+  std::string text;  // button and label text, the field's contents
   int fontSize = 0;
 };
 

@@ -15,10 +15,13 @@ std::vector<std::string> MakeKeyNames() {
   std::vector<std::string> names;
   for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
   for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
-  for (const char* n : {"space", "return", "enter", "escape", "backspace", "tab", "delete", "insert", "home", "end",
-                        "page up", "page down", "up", "down", "left", "right", "left shift", "right shift",
-                        "left ctrl", "right ctrl", "left alt", "right alt", "left cmd", "right cmd", "caps lock",
-                        "-", "=", "[", "]", "\\", ";", "'", ",", ".", "/", "`", "[+]", "[-]", "[*]", "[/]", "[.]"})
+  for (const char* n :
+       {"space",     "return",   "enter",      "escape",      "backspace", "tab",        "delete",
+        "insert",    "home",     "end",        "page up",     "page down", "up",         "down",
+        "left",      "right",    "left shift", "right shift", "left ctrl", "right ctrl", "left alt",
+        "right alt", "left cmd", "right cmd",  "caps lock",   "-",         "=",          "[",
+        "]",         "\\",       ";",          "'",           ",",         ".",          "/",
+        "`",         "[+]",      "[-]",        "[*]",         "[/]",       "[.]"})
     names.emplace_back(n);
   for (int i = 1; i <= 12; ++i) names.push_back("f" + std::to_string(i));
   for (int i = 0; i <= 9; ++i) names.push_back("[" + std::to_string(i) + "]");
@@ -77,7 +80,8 @@ ScreenOrientation Screen::orientation() const {
 
 std::vector<AxisSetting> DefaultAxisSettings() {
   std::vector<AxisSetting> s;
-  auto keys = [&](std::string name, std::string neg, std::string pos, std::string altNeg, std::string altPos) {
+  auto keys = [&](std::string name, std::string neg, std::string pos, std::string altNeg,
+                  std::string altPos) {
     AxisSetting a;
     a.name = std::move(name);
     a.negative = std::move(neg);
@@ -291,9 +295,15 @@ bool Input::GetKeyUp(std::string_view key) const {
 bool Input::anyKey() const { return held_.any(); }
 bool Input::anyKeyDown() const { return down_.any(); }
 
-bool Input::GetMouseButton(int button) const { return button >= 0 && button < 3 && mouseHeld_[size_t(button)]; }
-bool Input::GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && mouseDown_[size_t(button)]; }
-bool Input::GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && mouseUp_[size_t(button)]; }
+bool Input::GetMouseButton(int button) const {
+  return button >= 0 && button < 3 && mouseHeld_[size_t(button)];
+}
+bool Input::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < 3 && mouseDown_[size_t(button)];
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return button >= 0 && button < 3 && mouseUp_[size_t(button)];
+}
 
 glm::vec2 Input::mousePosition() const {
   if (lock_ == CursorLockMode::Locked) return {float(screen_.width() / 2), float(screen_.height() / 2)};
@@ -356,8 +366,12 @@ void Input::MoveMouseBy(glm::vec2 delta) {
 }
 
 void Input::Scroll(glm::vec2 delta) { Push({.kind = K::Wheel, .delta = delta}); }
-void Input::TouchDown(int fingerId, glm::vec2 position) { Push({.kind = K::TouchDown, .code = fingerId, .position = position}); }
-void Input::TouchMove(int fingerId, glm::vec2 position) { Push({.kind = K::TouchMove, .code = fingerId, .position = position}); }
+void Input::TouchDown(int fingerId, glm::vec2 position) {
+  Push({.kind = K::TouchDown, .code = fingerId, .position = position});
+}
+void Input::TouchMove(int fingerId, glm::vec2 position) {
+  Push({.kind = K::TouchMove, .code = fingerId, .position = position});
+}
 void Input::TouchUp(int fingerId) { Push({.kind = K::TouchUp, .code = fingerId}); }
 void Input::TouchCancel(int fingerId) { Push({.kind = K::TouchCancel, .code = fingerId}); }
 void Input::TypeText(std::string_view utf8) { Push({.kind = K::Text, .text = std::string(utf8)}); }
@@ -380,7 +394,9 @@ void Input::Poll() {
   mouseDelta_ = glm::vec2(0.0f);
   scrollDelta_ = glm::vec2(0.0f);
   inputString_.clear();
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);

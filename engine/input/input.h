@@ -3,13 +3,12 @@
 
 #include <array>
 #include <bitset>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/enum_values.h"
 #include "engine/scene/world.h"
@@ -97,8 +96,8 @@ struct InputEvent {
     KeyUp,
     MouseDown,
     MouseUp,
-    MouseMove,  // absolute position
-    MouseDelta, // relative motion only (a locked cursor)
+    MouseMove,   // absolute position
+    MouseDelta,  // relative motion only (a locked cursor)
     Wheel,
     TouchDown,
     TouchMove,
@@ -110,13 +109,13 @@ struct InputEvent {
     Focus,
   };
   Kind kind = Kind::KeyDown;
-  int code = 0;               // key index, mouse button or finger id
-  glm::vec2 position{0.0f};   // pixels from the bottom-left, y up
-  glm::vec2 delta{0.0f};      // mouse motion (y up) or wheel (y positive away from the player)
-  glm::vec3 vector{0.0f};     // acceleration
-  std::string text{};         // UTF-8 typed text
-  bool repeat = false;        // a held key's repeat: types again but is no new press
-  bool flag = false;          // Focus: gained
+  int code = 0;              // key index, mouse button or finger id
+  glm::vec2 position{0.0f};  // pixels from the bottom-left, y up
+  glm::vec2 delta{0.0f};     // mouse motion (y up) or wheel (y positive away from the player)
+  glm::vec3 vector{0.0f};    // acceleration
+  std::string text{};        // UTF-8 typed text
+  bool repeat = false;       // a held key's repeat: types again but is no new press
+  bool flag = false;         // Focus: gained
 };
 
 // A device feed polled at the start of each frame (the SDL event pump).

@@ -14,65 +14,115 @@ int Key(const char* name) { return Input::KeyIndex(name); }
 
 int MouseButtonFromSdl(uint8_t button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 }  // namespace
 
 int SdlInput::KeyFromSdl(int32_t keycode) {
-  if (keycode >= SDLK_a && keycode <= SDLK_z) return Input::KeyIndex(std::string(1, char('a' + (keycode - SDLK_a))));
-  if (keycode >= SDLK_0 && keycode <= SDLK_9) return Input::KeyIndex(std::string(1, char('0' + (keycode - SDLK_0))));
-  if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return Input::KeyIndex("f" + std::to_string(keycode - SDLK_F1 + 1));
+  if (keycode >= SDLK_a && keycode <= SDLK_z)
+    return Input::KeyIndex(std::string(1, char('a' + (keycode - SDLK_a))));
+  if (keycode >= SDLK_0 && keycode <= SDLK_9)
+    return Input::KeyIndex(std::string(1, char('0' + (keycode - SDLK_0))));
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12)
+    return Input::KeyIndex("f" + std::to_string(keycode - SDLK_F1 + 1));
   if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
     return Input::KeyIndex("[" + std::to_string(keycode - SDLK_KP_1 + 1) + "]");
   switch (keycode) {
-    case SDLK_KP_0: return Key("[0]");
-    case SDLK_SPACE: return Key("space");
-    case SDLK_RETURN: return Key("return");
-    case SDLK_KP_ENTER: return Key("enter");
-    case SDLK_ESCAPE: return Key("escape");
-    case SDLK_BACKSPACE: return Key("backspace");
-    case SDLK_TAB: return Key("tab");
-    case SDLK_DELETE: return Key("delete");
-    case SDLK_INSERT: return Key("insert");
-    case SDLK_HOME: return Key("home");
-    case SDLK_END: return Key("end");
-    case SDLK_PAGEUP: return Key("page up");
-    case SDLK_PAGEDOWN: return Key("page down");
-    case SDLK_UP: return Key("up");
-    case SDLK_DOWN: return Key("down");
-    case SDLK_LEFT: return Key("left");
-    case SDLK_RIGHT: return Key("right");
-    case SDLK_LSHIFT: return Key("left shift");
-    case SDLK_RSHIFT: return Key("right shift");
-    case SDLK_LCTRL: return Key("left ctrl");
-    case SDLK_RCTRL: return Key("right ctrl");
-    case SDLK_LALT: return Key("left alt");
-    case SDLK_RALT: return Key("right alt");
-    case SDLK_LGUI: return Key("left cmd");
-    case SDLK_RGUI: return Key("right cmd");
-    case SDLK_CAPSLOCK: return Key("caps lock");
-    case SDLK_MINUS: return Key("-");
-    case SDLK_EQUALS: return Key("=");
-    case SDLK_LEFTBRACKET: return Key("[");
-    case SDLK_RIGHTBRACKET: return Key("]");
-    case SDLK_BACKSLASH: return Key("\\");
-    case SDLK_SEMICOLON: return Key(";");
-    case SDLK_QUOTE: return Key("'");
-    case SDLK_COMMA: return Key(",");
-    case SDLK_PERIOD: return Key(".");
-    case SDLK_SLASH: return Key("/");
-    case SDLK_BACKQUOTE: return Key("`");
-    case SDLK_KP_PLUS: return Key("[+]");
-    case SDLK_KP_MINUS: return Key("[-]");
-    case SDLK_KP_MULTIPLY: return Key("[*]");
-    case SDLK_KP_DIVIDE: return Key("[/]");
-    case SDLK_KP_PERIOD: return Key("[.]");
-    default: return -1;
+    case SDLK_KP_0:
+      return Key("[0]");
+    case SDLK_SPACE:
+      return Key("space");
+    case SDLK_RETURN:
+      return Key("return");
+    case SDLK_KP_ENTER:
+      return Key("enter");
+    case SDLK_ESCAPE:
+      return Key("escape");
+    case SDLK_BACKSPACE:
+      return Key("backspace");
+    case SDLK_TAB:
+      return Key("tab");
+    case SDLK_DELETE:
+      return Key("delete");
+    case SDLK_INSERT:
+      return Key("insert");
+    case SDLK_HOME:
+      return Key("home");
+    case SDLK_END:
+      return Key("end");
+    case SDLK_PAGEUP:
+      return Key("page up");
+    case SDLK_PAGEDOWN:
+      return Key("page down");
+    case SDLK_UP:
+      return Key("up");
+    case SDLK_DOWN:
+      return Key("down");
+    case SDLK_LEFT:
+      return Key("left");
+    case SDLK_RIGHT:
+      return Key("right");
+    case SDLK_LSHIFT:
+      return Key("left shift");
+    case SDLK_RSHIFT:
+      return Key("right shift");
+    case SDLK_LCTRL:
+      return Key("left ctrl");
+    case SDLK_RCTRL:
+      return Key("right ctrl");
+    case SDLK_LALT:
+      return Key("left alt");
+    case SDLK_RALT:
+      return Key("right alt");
+    case SDLK_LGUI:
+      return Key("left cmd");
+    case SDLK_RGUI:
+      return Key("right cmd");
+    case SDLK_CAPSLOCK:
+      return Key("caps lock");
+    case SDLK_MINUS:
+      return Key("-");
+    case SDLK_EQUALS:
+      return Key("=");
+    case SDLK_LEFTBRACKET:
+      return Key("[");
+    case SDLK_RIGHTBRACKET:
+      return Key("]");
+    case SDLK_BACKSLASH:
+      return Key("\\");
+    case SDLK_SEMICOLON:
+      return Key(";");
+    case SDLK_QUOTE:
+      return Key("'");
+    case SDLK_COMMA:
+      return Key(",");
+    case SDLK_PERIOD:
+      return Key(".");
+    case SDLK_SLASH:
+      return Key("/");
+    case SDLK_BACKQUOTE:
+      return Key("`");
+    case SDLK_KP_PLUS:
+      return Key("[+]");
+    case SDLK_KP_MINUS:
+      return Key("[-]");
+    case SDLK_KP_MULTIPLY:
+      return Key("[*]");
+    case SDLK_KP_DIVIDE:
+      return Key("[/]");
+    case SDLK_KP_PERIOD:
+      return Key("[.]");
+    default:
+      return -1;
   }
 }
 
@@ -161,7 +211,8 @@ void SdlInput::Translate(const SDL_Event& e, Input& input) {
         }
         out.kind = K::Resize;
         out.position = glm::vec2(size);
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         out.kind = K::Focus;
         out.flag = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
       } else {

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-
 #include <glm/glm.hpp>
+#include <map>
 
 #include "engine/input/input.h"
 

@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,12 +9,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
-#include "engine/render/mesh_asset.h"
 #include "engine/physics/contacts.h"
+#include "engine/render/mesh_asset.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -57,7 +57,9 @@ class OwnedTriangleMeshShape final : private TriangleData, public btBvhTriangleM
       : TriangleData{std::move(t)}, btBvhTriangleMeshShape(TriangleData::triangles.get(), true) {}
 };
 
-bool Present(const Component* c) { return c && c->alive() && c->enabled() && c->object().activeInHierarchy(); }
+bool Present(const Component* c) {
+  return c && c->alive() && c->enabled() && c->object().activeInHierarchy();
+}
 
 glm::vec3 AbsScale(const Component& c) { return glm::abs(c.transform().lossyScale()); }
 
@@ -96,11 +98,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   glm::vec3 s(k.v[0], k.v[1], k.v[2]);
   switch (k.kind) {
     case 0: {
-      glm::vec3 half = glm::max(glm::abs(glm::vec3(k.v[6], k.v[7], k.v[8])) * s * 0.5f, glm::vec3(kMinExtent));
+      glm::vec3 half =
+          glm::max(glm::abs(glm::vec3(k.v[6], k.v[7], k.v[8])) * s * 0.5f, glm::vec3(kMinExtent));
       return std::make_unique<btBoxShape>(Bt(half));
     }
     case 1:
-      return std::make_unique<btSphereShape>(std::max(std::abs(k.v[6]) * std::max({s.x, s.y, s.z}), kMinExtent));
+      return std::make_unique<btSphereShape>(
+          std::max(std::abs(k.v[6]) * std::max({s.x, s.y, s.z}), kMinExtent));
     case 2: {
       int axis = int(k.v[8]);
       float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
@@ -180,11 +184,14 @@ struct PhysEntry {
 
 namespace {
 
-PhysEntry* EntryOf(const btCollisionObject* o) { return o ? static_cast<PhysEntry*>(o->getUserPointer()) : nullptr; }
+PhysEntry* EntryOf(const btCollisionObject* o) {
+  return o ? static_cast<PhysEntry*>(o->getUserPointer()) : nullptr;
+}
 
 // Sweeps of the character: the nearest solid hit that is not itself and faces the motion.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const btCollisionObject* self, const btVector3& dir, std::function<bool(const PhysEntry*)> accept)
+  SweepCallback(const btCollisionObject* self, const btVector3& dir,
+                std::function<bool(const PhysEntry*)> accept)
       : self_(self), dir_(dir), accept_(std::move(accept)) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -193,8 +200,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     return e && accept_(e);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir_) >= 0) return m_closestHitFraction;  // already leaving this surface
     m_closestHitFraction = r.m_hitFraction;
     normal = n;
@@ -318,8 +326,8 @@ class PhysicsSim final : public System {
   btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
   World& world() { return world_; }
 
-  std::optional<RaycastHit> ClosestRay(const glm::vec3& o, const glm::vec3& d, float maxDistance, uint32_t mask,
-                                       bool triggers);
+  std::optional<RaycastHit> ClosestRay(const glm::vec3& o, const glm::vec3& d, float maxDistance,
+                                       uint32_t mask, bool triggers);
   std::vector<RaycastHit> AllRay(const glm::vec3& o, const glm::vec3& d, float maxDistance, uint32_t mask,
                                  bool triggers);
   std::optional<RaycastHit> Sweep(const btConvexShape& shape, const glm::vec3& o, const glm::vec3& d,
@@ -481,7 +489,8 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
     }
-    if (children.empty()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (children.empty())
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     body->setUserPointer(&e);
     e.compound = std::move(compound);
     e.object = std::move(body);
@@ -693,7 +702,8 @@ std::vector<ContactPair> PhysicsSim::Gather() {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kTouch) continue;
       // The solver has run: the point's impulse is what this step applied to it.
-      ContactPoint cp{Glm(pt.getPositionWorldOnA()), Glm(pt.m_normalWorldOnB), pt.getDistance(), pt.getAppliedImpulse()};
+      ContactPoint cp{Glm(pt.getPositionWorldOnA()), Glm(pt.m_normalWorldOnB), pt.getDistance(),
+                      pt.getAppliedImpulse()};
       if (pt.m_index0 == lastIndex0 && pt.m_index1 == lastIndex1 && lastPair != SIZE_MAX) {
         ContactPair& p = out[lastPair];
         if (p.rawB == e0->ColliderAt(pt.m_index0)) cp.normal = -cp.normal;
@@ -703,7 +713,8 @@ std::vector<ContactPair> PhysicsSim::Gather() {
       lastIndex0 = pt.m_index0, lastIndex1 = pt.m_index1, lastPair = SIZE_MAX;
       Collider* c0 = e0->ColliderAt(pt.m_index0);
       Collider* c1 = e1->ColliderAt(pt.m_index1);
-      if (!c0 || !c1 || !Present(c0) || !Present(c1) || Ignored(c0->object().layer, c1->object().layer)) continue;
+      if (!c0 || !c1 || !Present(c0) || !Present(c1) || Ignored(c0->object().layer, c1->object().layer))
+        continue;
       bool trigger = c0->isTrigger || c1->isTrigger;
       if (!trigger && !driven) continue;
       auto [it, fresh] = index.try_emplace(PairOf(c0, c1), out.size());
@@ -723,7 +734,8 @@ std::vector<ContactPair> PhysicsSim::Gather() {
 }
 
 void PhysicsSim::Report() {
-  contacts_.Step(Gather(), [this](const ContactPair& p, ContactPhase phase) { DeliverContact(world_, p, phase); });
+  contacts_.Step(Gather(),
+                 [this](const ContactPair& p, ContactPhase phase) { DeliverContact(world_, p, phase); });
 }
 
 // Queries
@@ -757,9 +769,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    Hit h{float(r.m_hitFraction), n, r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1};
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Hit h{float(r.m_hitFraction), n, r.m_collisionObject,
+          r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1};
     if (!HitAccepts(EntryOf(h.object)->ColliderAt(h.child), mask)) return m_closestHitFraction;
     if (closestOnly) {
       hits.assign(1, h);
@@ -784,8 +798,8 @@ RaycastHit MakeHit(const btCollisionObject* o, int child, const btVector3& norma
   return h;
 }
 
-std::vector<RaycastHit> PhysicsSim::AllRay(const glm::vec3& o, const glm::vec3& d, float maxDistance, uint32_t mask,
-                                           bool triggers) {
+std::vector<RaycastHit> PhysicsSim::AllRay(const glm::vec3& o, const glm::vec3& d, float maxDistance,
+                                           uint32_t mask, bool triggers) {
   std::vector<RaycastHit> out;
   float len = glm::length(d);
   if (!Finite(o) || !Finite(d) || len <= 0 || !(maxDistance > 0)) return out;
@@ -820,8 +834,9 @@ std::optional<RaycastHit> PhysicsSim::ClosestRay(const glm::vec3& o, const glm::
   return hit;
 }
 
-std::optional<RaycastHit> PhysicsSim::Sweep(const btConvexShape& shape, const glm::vec3& o, const glm::vec3& d,
-                                            float maxDistance, uint32_t mask, bool triggers) {
+std::optional<RaycastHit> PhysicsSim::Sweep(const btConvexShape& shape, const glm::vec3& o,
+                                            const glm::vec3& d, float maxDistance, uint32_t mask,
+                                            bool triggers) {
   float len = glm::length(d);
   if (!Finite(o) || !Finite(d) || len <= 0 || !(maxDistance > 0)) return std::nullopt;
   glm::vec3 dir = d / len;
@@ -840,8 +855,9 @@ std::optional<RaycastHit> PhysicsSim::Sweep(const btConvexShape& shape, const gl
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       if (!HitAccepts(EntryOf(r.m_hitCollisionObject)->ColliderAt(index), mask)) return m_closestHitFraction;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      normal = normalInWorldSpace
+                   ? r.m_hitNormalLocal
+                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       point = r.m_hitPointLocal;
       hit = r.m_hitCollisionObject;
       child = index;
@@ -860,8 +876,8 @@ std::optional<RaycastHit> PhysicsSim::Sweep(const btConvexShape& shape, const gl
   return hit;
 }
 
-std::vector<Collider*> PhysicsSim::Overlap(btCollisionShape& shape, const glm::vec3& centre, const glm::quat& rot,
-                                           uint32_t mask, bool triggers) {
+std::vector<Collider*> PhysicsSim::Overlap(btCollisionShape& shape, const glm::vec3& centre,
+                                           const glm::quat& rot, uint32_t mask, bool triggers) {
   std::vector<Collider*> out;
   if (!Finite(centre)) return out;
   SyncForQuery();
@@ -941,7 +957,8 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
     if (len < 1e-7f) return h;
     glm::vec3 dir = delta / len;
     SweepCallback cb(e.object.get(), Bt(dir), accept);
-    btTransform a(btQuaternion::getIdentity(), Bt(from)), b(btQuaternion::getIdentity(), Bt(from + dir * (len + gap)));
+    btTransform a(btQuaternion::getIdentity(), Bt(from)),
+        b(btQuaternion::getIdentity(), Bt(from + dir * (len + gap)));
     dynamics_.convexSweepTest(shape, a, b, cb);
     if (!cb.hit) return h;
     h.hit = true;
@@ -961,7 +978,8 @@ uint32_t PhysicsSim::MoveCharacter(CharacterBody& c, const glm::vec3& d) {
   auto standsOnEdge = [&](const Hit& h, const glm::vec3& centre) {
     // Only an edge the body could step onto: no higher above its feet than its step.
     if (h.point.y > feet + std::max(c.stepOffset, 0.0f) + 1e-3f) return false;
-    glm::vec3 toward = glm::length(across) > 1e-7f ? across : glm::vec3(centre.x - h.point.x, 0, centre.z - h.point.z);
+    glm::vec3 toward =
+        glm::length(across) > 1e-7f ? across : glm::vec3(centre.x - h.point.x, 0, centre.z - h.point.z);
     if (glm::length(toward) < 1e-6f) return false;
     toward = glm::normalize(toward);
     constexpr float kAbove = 0.05f, kPast = 0.02f;
@@ -1154,20 +1172,36 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
   if (isKinematic || !Finite(f)) return;
   float m = std::max(mass, kMinMass);
   switch (mode) {
-    case ForceMode::Force: force_ += f; break;
-    case ForceMode::Acceleration: force_ += f * m; break;
-    case ForceMode::Impulse: velocity_ += f / m; break;
-    case ForceMode::VelocityChange: velocity_ += f; break;
+    case ForceMode::Force:
+      force_ += f;
+      break;
+    case ForceMode::Acceleration:
+      force_ += f * m;
+      break;
+    case ForceMode::Impulse:
+      velocity_ += f / m;
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += f;
+      break;
   }
   wake_ = true;
 }
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
   if (isKinematic || !Finite(t)) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += t; break;
-    case ForceMode::Acceleration: angularAcceleration_ += t; break;
-    case ForceMode::Impulse: torqueImpulse_ += t; break;
-    case ForceMode::VelocityChange: angularVelocity_ += t; break;
+    case ForceMode::Force:
+      torque_ += t;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += t;
+      break;
+    case ForceMode::Impulse:
+      torqueImpulse_ += t;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocity_ += t;
+      break;
   }
   wake_ = true;
 }
@@ -1175,7 +1209,8 @@ void Rigidbody::MovePosition(const glm::vec3& p) {
   if (Finite(p)) targetPosition_ = p;
 }
 void Rigidbody::MoveRotation(const glm::quat& q) {
-  if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && glm::length(q) > 0)
+  if (std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+      glm::length(q) > 0)
     targetRotation_ = glm::normalize(q);
 }
 glm::vec3 Rigidbody::position() const { return transform().position(); }
@@ -1214,16 +1249,17 @@ void Physics::SetGravity(const glm::vec3& g) {
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { Sim().Ignore(a, b, ignore); }
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return Sim().Ignored(a, b); }
 
-std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, uint32_t layerMask, bool hitTriggers) {
   return Sim().ClosestRay(origin, direction, maxDistance, layerMask, hitTriggers);
 }
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            uint32_t layerMask, bool hitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, uint32_t layerMask, bool hitTriggers) {
   return Sim().AllRay(origin, direction, maxDistance, layerMask, hitTriggers);
 }
-std::optional<RaycastHit> Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                              float maxDistance, uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> Physics::SphereCast(const glm::vec3& origin, float radius,
+                                              const glm::vec3& direction, float maxDistance,
+                                              uint32_t layerMask, bool hitTriggers) {
   if (!(radius > 0)) return Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
   btSphereShape s(radius);
   return Sim().Sweep(s, origin, direction, maxDistance, layerMask, hitTriggers);
@@ -1235,7 +1271,8 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float rad
   return Sim().Overlap(s, centre, glm::quat(1, 0, 0, 0), layerMask, hitTriggers);
 }
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
-                                           const glm::quat& orientation, uint32_t layerMask, bool hitTriggers) {
+                                           const glm::quat& orientation, uint32_t layerMask,
+                                           bool hitTriggers) {
   if (!Finite(halfExtents)) return {};
   btBoxShape b(Bt(glm::max(glm::abs(halfExtents), glm::vec3(kMinExtent))));
   return Sim().Overlap(b, centre, orientation, layerMask, hitTriggers);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ref.h"
 #include "engine/events/delegate.h"
@@ -40,7 +39,12 @@ enum RigidbodyConstraints : uint32_t {
 };
 
 // What a character move touched.
-enum CollisionFlags : uint32_t { kCollisionNone = 0, kCollisionSides = 1, kCollisionAbove = 2, kCollisionBelow = 4 };
+enum CollisionFlags : uint32_t {
+  kCollisionNone = 0,
+  kCollisionSides = 1,
+  kCollisionAbove = 2,
+  kCollisionBelow = 4
+};
 
 // Base of the shapes that take part in the simulation and in queries.
 class Collider : public Component {
@@ -139,7 +143,7 @@ class Rigidbody : public Component {
   PhysicsSim* sim_ = nullptr;
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
-  glm::vec3 force_{0.0f};  // accumulated for the next step
+  glm::vec3 force_{0.0f};          // accumulated for the next step
   glm::vec3 torque_{0.0f};         // accumulated for the next step
   glm::vec3 torqueImpulse_{0.0f};  // applied as the next step begins
   glm::vec3 angularAcceleration_{0.0f};
@@ -233,18 +237,21 @@ class Physics {
 
   // The nearest hit along the ray within `maxDistance`; `direction` need not be of unit length.
   static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                                           float maxDistance = kInfinity,
+                                           uint32_t layerMask = kDefaultRaycastLayers,
                                            bool hitTriggers = true);
   // Every hit along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                                            float maxDistance = kInfinity,
+                                            uint32_t layerMask = kDefaultRaycastLayers,
                                             bool hitTriggers = true);
   // A sphere swept along the ray: the first collider it touches.
-  static std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                              float maxDistance = kInfinity,
-                                              uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
-  static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask = kAllLayers,
+  static std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius,
+                                              const glm::vec3& direction, float maxDistance = kInfinity,
+                                              uint32_t layerMask = kDefaultRaycastLayers,
                                               bool hitTriggers = true);
+  static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
+                                              uint32_t layerMask = kAllLayers, bool hitTriggers = true);
   static std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
                                            const glm::quat& orientation = glm::quat(1, 0, 0, 0),
                                            uint32_t layerMask = kAllLayers, bool hitTriggers = true);

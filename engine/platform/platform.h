@@ -12,7 +12,8 @@ namespace engine {
 
 // Platform identifiers as content and game code compare them.
 namespace platform_id {
-constexpr int kMacEditor = 0, kMac = 1, kWindows = 2, kWindowsEditor = 7, kIPhone = 8, kAndroid = 11, kLinux = 13;
+constexpr int kMacEditor = 0, kMac = 1, kWindows = 2, kWindowsEditor = 7, kIPhone = 8, kAndroid = 11,
+              kLinux = 13;
 }
 
 // What the running platform answers; one per world, so tests set it freely.
@@ -47,7 +48,7 @@ class Random {
  public:
   static Random& Get();
   void Seed(uint64_t seed) { engine_.seed(seed); }
-  float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_) ; }
+  float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
   // A whole number in [min, max).
   int Range(int min, int max);
   float Range(float min, float max) { return min + (max - min) * Value(); }

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-Quad2D Quad2D::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, Texture texture, glm::vec2 uvMin, glm::vec2 uvMax) {
+Quad2D Quad2D::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, Texture texture, glm::vec2 uvMin,
+                    glm::vec2 uvMax) {
   Quad2D q;
   q.corners = {{
       {{min.x, min.y}, {uvMin.x, uvMin.y}, color},

@@ -3,10 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/handles.h"
 
@@ -38,7 +37,7 @@ struct Vertex2D {
 struct Quad2D {
   std::array<Vertex2D, 4> corners;
   Texture texture;
-  std::optional<PixelRect> clip;  // scissor; nothing outside it is drawn
+  std::optional<PixelRect> clip;         // scissor; nothing outside it is drawn
   const UiMaterial* material = nullptr;  // nothing: the plain interface shader; lives through the frame
 
   // An upright rectangle from `min` (bottom-left) to `max`.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,7 +29,8 @@ glm::mat4 CameraParams::ProjectionMatrix(float aspect) const {
 glm::ivec4 CameraParams::PixelRect(glm::ivec2 targetSize) const {
   // Clamped to the target, as a rectangle hanging off the edge is cut there.
   float x0 = std::clamp(viewport.x, 0.0f, 1.0f), y0 = std::clamp(viewport.y, 0.0f, 1.0f);
-  float x1 = std::clamp(viewport.x + viewport.z, 0.0f, 1.0f), y1 = std::clamp(viewport.y + viewport.w, 0.0f, 1.0f);
+  float x1 = std::clamp(viewport.x + viewport.z, 0.0f, 1.0f),
+        y1 = std::clamp(viewport.y + viewport.w, 0.0f, 1.0f);
   int px0 = int(std::lround(x0 * float(targetSize.x))), py0 = int(std::lround(y0 * float(targetSize.y)));
   int px1 = int(std::lround(x1 * float(targetSize.x))), py1 = int(std::lround(y1 * float(targetSize.y)));
   return {px0, py0, std::max(0, px1 - px0), std::max(0, py1 - py0)};

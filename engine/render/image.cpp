@@ -91,7 +91,8 @@ void FlipRows(std::span<uint8_t> pixels, int width, int height, int channels) {
   const size_t row = size_t(width) * size_t(channels);
   if (pixels.size() < row * size_t(height)) return;
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row, pixels.begin() + bottom * row);
+    std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row,
+                     pixels.begin() + bottom * row);
 }
 
 }  // namespace engine

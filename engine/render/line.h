@@ -1,9 +1,8 @@
 // Line strips drawn as flat ribbons that turn to face the viewer.
 #pragma once
 
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"

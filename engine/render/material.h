@@ -1,12 +1,11 @@
 // How a mesh is shaded: a built-in shader kind, a colour, a texture and named properties; the light.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/handles.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -22,14 +21,15 @@ std::string MeshData::Check() const {
   const size_t n = positions.size();
   if (!normals.empty() && normals.size() != n)
     return std::to_string(normals.size()) + " normals for " + std::to_string(n) + " positions";
-  if (!uvs.empty() && uvs.size() != n) return std::to_string(uvs.size()) + " uvs for " + std::to_string(n) + " positions";
+  if (!uvs.empty() && uvs.size() != n)
+    return std::to_string(uvs.size()) + " uvs for " + std::to_string(n) + " positions";
   if (!colors.empty() && colors.size() != n)
     return std::to_string(colors.size()) + " colours for " + std::to_string(n) + " positions";
   if (indices.size() % 3 != 0) return std::to_string(indices.size()) + " indices do not make whole triangles";
   for (size_t i = 0; i < indices.size(); ++i)
     if (indices[i] >= n)
-      return "index " + std::to_string(indices[i]) + " at " + std::to_string(i) + " is past " + std::to_string(n) +
-             " positions";
+      return "index " + std::to_string(indices[i]) + " at " + std::to_string(i) + " is past " +
+             std::to_string(n) + " positions";
   return {};
 }
 

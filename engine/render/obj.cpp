@@ -78,7 +78,8 @@ class Parser {
     auto words = Words(line);
     if (words.empty()) return {};
     std::string_view kind = words[0];
-    if (kind == "v") return Numbers(words, 3, 4, [&](const float* f) { positions_.push_back({f[0], f[1], f[2]}); });
+    if (kind == "v")
+      return Numbers(words, 3, 4, [&](const float* f) { positions_.push_back({f[0], f[1], f[2]}); });
     if (kind == "vt") return Numbers(words, 1, 3, [&](const float* f) { uvs_.push_back({f[0], f[1]}); });
     if (kind == "vn")
       return Numbers(words, 3, 3, [&](const float* f) {
@@ -98,8 +99,9 @@ class Parser {
     size_t count = words.size() - 1;
     std::string kind(words[0]);
     if (count < least || count > most)
-      return "\"" + kind + "\" needs " + std::to_string(least) + (least == most ? "" : " to " + std::to_string(most)) +
-             " numbers, found " + std::to_string(count);
+      return "\"" + kind + "\" needs " + std::to_string(least) +
+             (least == most ? "" : " to " + std::to_string(most)) + " numbers, found " +
+             std::to_string(count);
     float f[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < count; ++i)
       if (!ToFloat(words[i + 1], f[i])) return "\"" + std::string(words[i + 1]) + "\" is not a number";
@@ -113,7 +115,8 @@ class Parser {
     if (!ToInt(text, i) || i == 0) return "\"" + std::string(text) + "\" is not a " + what + " number";
     long resolved = i > 0 ? i - 1 : long(have) + i;
     if (resolved < 0 || size_t(resolved) >= have)
-      return std::string(what) + " " + std::to_string(i) + " does not exist (" + std::to_string(have) + " so far)";
+      return std::string(what) + " " + std::to_string(i) + " does not exist (" + std::to_string(have) +
+             " so far)";
     out = resolved;
     return {};
   }
@@ -143,7 +146,8 @@ class Parser {
         if (std::string p = Index(nPart, normals_.size(), "normal", c.vn); !p.empty()) return p;
       corners.push_back(c);
     }
-    for (size_t i = 1; i + 1 < corners.size(); ++i) faces_.push_back({corners[0], corners[i], corners[i + 1]});
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+      faces_.push_back({corners[0], corners[i], corners[i + 1]});
     return {};
   }
 
@@ -161,7 +165,8 @@ class Parser {
     if (missingNormal) {
       smooth.assign(positions_.size(), glm::vec3(0.0f));
       for (const auto& face : faces_) {
-        glm::vec3 n = glm::cross(positions_[face[1].v] - positions_[face[0].v], positions_[face[2].v] - positions_[face[0].v]);
+        glm::vec3 n = glm::cross(positions_[face[1].v] - positions_[face[0].v],
+                                 positions_[face[2].v] - positions_[face[0].v]);
         for (const Corner& c : face) smooth[c.v] += n;
       }
       for (auto& n : smooth) {

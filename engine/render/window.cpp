@@ -45,8 +45,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // With multisampling first, then without: some displays offer no multisampled formats.
   for (bool multisample : {options.multisample, false}) {
     SetAttributes(multisample);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
     if (w->window_) {
       w->context_ = SDL_GL_CreateContext(w->window_);
       if (w->context_) break;
@@ -104,7 +104,8 @@ void Window::Swap() { SDL_GL_SwapWindow(window_); }
 std::string Window::glDescription() const {
   int version = epoxy_gl_version();
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return std::to_string(version / 10) + "." + std::to_string(version % 10) + " " + (renderer ? renderer : "?");
+  return std::to_string(version / 10) + "." + std::to_string(version % 10) + " " +
+         (renderer ? renderer : "?");
 }
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 // The desktop window with its OpenGL 3.3 core context.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 struct SDL_Window;
 
@@ -53,7 +52,6 @@ class Window {
   explicit Window(Key) {}
 
  private:
-
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;

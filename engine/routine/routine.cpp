@@ -124,10 +124,17 @@ void Scheduler::Enqueue(const std::shared_ptr<RoutineState>& s) {
     case WaitKind::NextFrame:
     case WaitKind::Seconds:
     case WaitKind::RealSeconds:
-    case WaitKind::Condition: frame_.push_back(s); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(s); break;
-    case WaitKind::FixedStep: fixed_.push_back(s); break;
-    case WaitKind::Routine: break;  // on the awaited routine's waiter list
+    case WaitKind::Condition:
+      frame_.push_back(s);
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(s);
+      break;
+    case WaitKind::FixedStep:
+      fixed_.push_back(s);
+      break;
+    case WaitKind::Routine:
+      break;  // on the awaited routine's waiter list
     case WaitKind::None:
       // Suspended on something the engine does not know: it would never resume.
       LogError("a routine awaited something that is not an engine wait; it is stopped");
@@ -156,8 +163,10 @@ bool Scheduler::Ready(RoutineState& s) {
   // far below a frame.
   constexpr double kEps = 1e-6;
   switch (s.wait) {
-    case WaitKind::Seconds: return world_.time.time + kEps >= s.until;
-    case WaitKind::RealSeconds: return world_.time.realtimeSinceStartup + kEps >= s.until;
+    case WaitKind::Seconds:
+      return world_.time.time + kEps >= s.until;
+    case WaitKind::RealSeconds:
+      return world_.time.realtimeSinceStartup + kEps >= s.until;
     case WaitKind::Condition: {
       bool ok = false;
       bool threw = true;
@@ -171,7 +180,8 @@ bool Scheduler::Ready(RoutineState& s) {
       }
       return ok;
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -50,8 +50,8 @@ struct RoutineState {
   Routine::Handle handle;
   Behaviour* owner = nullptr;  // nullptr: an engine routine
   WaitKind wait = WaitKind::None;
-  double until = 0;                     // Seconds / RealSeconds
-  std::function<bool()> condition;      // Condition
+  double until = 0;                                    // Seconds / RealSeconds
+  std::function<bool()> condition;                     // Condition
   std::vector<std::shared_ptr<RoutineState>> waiters;  // routines awaiting this one
   bool done = false;
   bool stopRequested = false;

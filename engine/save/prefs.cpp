@@ -12,9 +12,7 @@ PreferenceStore::PreferenceStore(std::unique_ptr<KeyValueStore> store) : store_(
 
 bool PreferenceStore::SetInt(std::string_view key, int32_t value) { return store_->SaveInt(key, value); }
 
-bool PreferenceStore::SetFloat(std::string_view key, float value) {
-  return store_->SaveFloat(key, value);
-}
+bool PreferenceStore::SetFloat(std::string_view key, float value) { return store_->SaveFloat(key, value); }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
   return store_->SaveString(key, value);

@@ -1,11 +1,11 @@
 #include "engine/save/store.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
-
-#include <sqlite3.h>
 
 #include "engine/core/log.h"
 

@@ -100,7 +100,8 @@ std::shared_ptr<SceneLoad> LoadSceneAsync(World& world, std::string_view name) {
   }
   std::optional<std::string> file = FindSceneFile(*source, name);
   if (!file) {
-    LogError("scene load refused: the build has no scene '" + std::string(name) + "' in " + source->Describe());
+    LogError("scene load refused: the build has no scene '" + std::string(name) + "' in " +
+             source->Describe());
     return nullptr;
   }
   auto load = std::make_shared<SceneLoad>(std::string(name), *file);
@@ -162,7 +163,8 @@ bool SceneLoad::Advance(World& world) {
       for (Scene* s : world.loadedScenes())
         if (s != &world.keptScene()) old.push_back(s);
       for (Scene* s : old) world.UnloadScene(*s);
-      std::string sceneName = file_.substr(kSceneFolder.size(), file_.size() - kSceneFolder.size() - kSceneSuffix.size());
+      std::string sceneName =
+          file_.substr(kSceneFolder.size(), file_.size() - kSceneFolder.size() - kSceneSuffix.size());
       try {
         Scene& made = LoadSceneJson(world, sceneName, json_, file_);
         world.SetActiveScene(made);

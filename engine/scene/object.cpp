@@ -1,7 +1,6 @@
 #include "engine/scene/object.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -111,7 +110,9 @@ glm::vec3 Transform::lossyScale() const {
   return owner_.parent_ ? owner_.parent_->transform_.lossyScale() * localScale : localScale;
 }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) { localRotation = localRotation * FromEuler(eulerDegrees); }
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+  localRotation = localRotation * FromEuler(eulerDegrees);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   glm::vec3 dir = target - position();
@@ -202,7 +203,8 @@ void Behaviour::StopAllRoutines() {
 
 // Object
 
-Object::Object(World& world, std::string n) : name(std::move(n)), world_(world), id_(world.nextObjectId_++), transform_(*this) {}
+Object::Object(World& world, std::string n)
+    : name(std::move(n)), world_(world), id_(world.nextObjectId_++), transform_(*this) {}
 
 Object::~Object() {
   children_.clear();

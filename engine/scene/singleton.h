@@ -107,7 +107,8 @@ class SceneSingleton : public Behaviour {
     return s.instance.get();
   }
 
-  // With SingletonKeep::Made: whether a made object is kept across loads; set once per type, nothing clears it.
+  // With SingletonKeep::Made: whether a made object is kept across loads; set once per type, nothing clears
+  // it.
   static bool& KeepsMadeInstance() { return State().keepsMadeInstance; }
   static bool& ApplicationIsQuitting() { return State().applicationIsQuitting; }
 

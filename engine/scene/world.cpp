@@ -299,7 +299,8 @@ void World::DestroyImmediate(Component* component) {
   component->MarkDead();
   RunDestroyHooks(*component);
   Object& o = *component->object_;
-  auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == component; });
+  auto it =
+      std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == component; });
   if (it != o.components_.end()) {
     componentGraveyard_.push_back(std::move(*it));
     o.components_.erase(it);
@@ -360,7 +361,8 @@ void World::DetachAll(const std::vector<Object*>& objects) {
 
 Component* World::FindFirst(const TypeInfo& type, bool includeInactive) const {
   for (Component* c : components_)
-    if (c && c->alive() && c->Type().IsA(type) && (includeInactive || c->object().activeInHierarchy())) return c;
+    if (c && c->alive() && c->Type().IsA(type) && (includeInactive || c->object().activeInHierarchy()))
+      return c;
   return nullptr;
 }
 
@@ -400,7 +402,9 @@ void World::SendApplicationQuit() {
 }
 
 // Systems may come and go while the list is walked: a removed one leaves a gap until the frame ends.
-void World::RemoveSystem(System* s) { std::replace(systems_.begin(), systems_.end(), s, static_cast<System*>(nullptr)); }
+void World::RemoveSystem(System* s) {
+  std::replace(systems_.begin(), systems_.end(), s, static_cast<System*>(nullptr));
+}
 
 void World::ForEachSystem(const std::function<void(System&)>& fn) {
   for (size_t i = 0; i < systems_.size(); ++i)
@@ -435,7 +439,8 @@ bool World::StepUntil(const std::function<bool()>& done, int maxFrames) {
 void World::RunHook(uint32_t hook, const char* what, void (Behaviour::*fn)()) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !(b->hooks_ & hook) || !b->alive() || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_)
+    if (!b || !(b->hooks_ & hook) || !b->alive() || !b->started_ || !b->enabled_ ||
+        !b->object_->activeInHierarchy_)
       continue;
     Guard(what, b, [&] { (b->*fn)(); });
   }
@@ -454,8 +459,9 @@ void World::RunFixedUpdates() {
     ordered = ordered || b->Type().fixedOrder != 0;
   }
   if (ordered)
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Behaviour* x, const Behaviour* y) { return x->Type().fixedOrder < y->Type().fixedOrder; });
+    std::stable_sort(list.begin(), list.end(), [](const Behaviour* x, const Behaviour* y) {
+      return x->Type().fixedOrder < y->Type().fixedOrder;
+    });
   // Behaviours made during the pass wait for the next one; ones destroyed in it are skipped (their
   // memory lasts until the frame's safe point).
   for (size_t i = 0; i < list.size(); ++i) {

@@ -15,7 +15,8 @@ namespace engine {
 // A loaded scene: it owns its root objects.
 class Scene {
  public:
-  Scene(World& world, std::string name, int handle) : name_(std::move(name)), handle_(handle), world_(world) {}
+  Scene(World& world, std::string name, int handle)
+      : name_(std::move(name)), handle_(handle), world_(world) {}
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
   bool isLoaded() const { return loaded_; }
@@ -182,11 +183,11 @@ class World {
   int nextSceneHandle_ = 1;
   uint64_t nextObjectId_ = 1;
 
-  std::vector<Component*> components_;   // creation order; nullptr once gone
-  std::vector<Behaviour*> behaviours_;   // creation order; nullptr once gone
+  std::vector<Component*> components_;  // creation order; nullptr once gone
+  std::vector<Behaviour*> behaviours_;  // creation order; nullptr once gone
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> fixedScratch_;  // this step's FixedUpdate order
-  std::vector<Object*> objects_;         // creation order; nullptr once gone
+  std::vector<Object*> objects_;          // creation order; nullptr once gone
   size_t deadSlots_ = 0;
 
   std::vector<Object*> pendingRaw_;  // deferred destroy: already dead, hooks still to run

@@ -42,8 +42,8 @@ class AdsDownloadListener {
   virtual ~AdsDownloadListener() = default;
   virtual void DownloadStart(const AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
                              const std::string& appName) = 0;
-  virtual void DownloadUpdate(const AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
-                              const std::string& appName) = 0;
+  virtual void DownloadUpdate(const AdInfo& info, long totalBytes, long currBytes,
+                              const std::string& fileName, const std::string& appName) = 0;
   virtual void DownloadPause(const AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
                              const std::string& appName) = 0;
   virtual void DownloadFail(const AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
@@ -124,13 +124,15 @@ class AdsSdk {
   virtual ConsentLevel GetConsentLevel() = 0;
   virtual void ShowConsentDialog() = 0;
   virtual void SetDownloadListener(std::shared_ptr<AdsDownloadListener> listener) = 0;
-  virtual void Init(const std::string& appId, const Secret& appKey, std::shared_ptr<AdsInitListener> listener) = 0;
+  virtual void Init(const std::string& appId, const Secret& appKey,
+                    std::shared_ptr<AdsInitListener> listener) = 0;
 
   virtual void SubscribeRewardedVideo(RewardedVideoNotices notices) = 0;
   virtual void AutoLoadRewardedVideo(const std::vector<std::string>& placements) = 0;
   virtual void EnterScenario(const std::string& placement, const std::string& scenario) = 0;
   virtual bool IsRewardedVideoReady(const std::string& placement) = 0;
-  virtual void ShowRewardedVideo(const std::string& placement, const std::map<std::string, std::string>& extra) = 0;
+  virtual void ShowRewardedVideo(const std::string& placement,
+                                 const std::map<std::string, std::string>& extra) = 0;
 
   virtual void SubscribeNative(NativeNotices notices) = 0;
   virtual void LoadNative(const std::string& placement, NativeSize size) = 0;

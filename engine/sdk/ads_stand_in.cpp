@@ -123,7 +123,8 @@ void AdsStandIn::ShowConsentDialog() {
   Report("advert", "consent dialog shown");
 }
 
-void AdsStandIn::Init(const std::string& appId, const Secret& appKey, std::shared_ptr<AdsInitListener> listener) {
+void AdsStandIn::Init(const std::string& appId, const Secret& appKey,
+                      std::shared_ptr<AdsInitListener> listener) {
   Debug("init");
   initListener_ = std::move(listener);
   bool ok = PrefixedHex(appId, 'a') && Hex32(appKey.Reveal());
@@ -131,8 +132,10 @@ void AdsStandIn::Init(const std::string& appId, const Secret& appKey, std::share
     Main("ads SDK init", [this, ok] {
       initialised_ = ok;
       if (!initListener_) return;
-      if (ok) initListener_->InitSucceeded();
-      else initListener_->InitFailed("the application id or key is not valid");
+      if (ok)
+        initListener_->InitSucceeded();
+      else
+        initListener_->InitFailed("the application id or key is not valid");
     });
   });
 }
@@ -155,7 +158,8 @@ void AdsStandIn::LoadRewarded(const std::string& placement) {
       Placement& p = placements_[placement];
       if (!initialised_ || mode_ == AdsTestMode::NotReady) {
         p.ready = false;
-        if (rewarded_.onLoadFail) rewarded_.onLoadFail(placement, initialised_ ? "no fill" : "not initialised");
+        if (rewarded_.onLoadFail)
+          rewarded_.onLoadFail(placement, initialised_ ? "no fill" : "not initialised");
         return;
       }
       p.ready = true;
@@ -173,7 +177,8 @@ bool AdsStandIn::IsRewardedVideoReady(const std::string& placement) {
   return mode_ != AdsTestMode::NotReady && it != placements_.end() && it->second.ready && !card_.visible;
 }
 
-void AdsStandIn::ShowRewardedVideo(const std::string& placement, const std::map<std::string, std::string>& extra) {
+void AdsStandIn::ShowRewardedVideo(const std::string& placement,
+                                   const std::map<std::string, std::string>& extra) {
   Debug("show rewarded video");
   shows_.push_back({placement, extra});
   AdsTestMode outcome = mode_;
@@ -287,8 +292,8 @@ void AdsStandIn::RenderNative(const std::string& placement, const std::shared_pt
   shownNative_ = view;
   ShowCardView(view->titleText + "\n" + view->descriptionText);
   const AdViewBox& p = view->layout.parent;
-  Report("advert", "native advert shown (" + std::to_string(p.width) + "x" + std::to_string(p.height) + " at " +
-                       std::to_string(p.x) + "," + std::to_string(p.y) + ")");
+  Report("advert", "native advert shown (" + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                       " at " + std::to_string(p.x) + "," + std::to_string(p.y) + ")");
   Main("ads SDK native impression", [this, placement] {
     if (native_.onImpression) native_.onImpression(placement, Info("Native"));
   });
@@ -316,12 +321,24 @@ void AdsStandIn::SendDownloadNotice(DownloadStage stage, const AdInfo& info, lon
   Main("ads SDK download notice", [this, stage, info, totalBytes, currBytes, fileName, appName] {
     if (!download_) return;
     switch (stage) {
-      case DownloadStage::Start: download_->DownloadStart(info, totalBytes, currBytes, fileName, appName); break;
-      case DownloadStage::Update: download_->DownloadUpdate(info, totalBytes, currBytes, fileName, appName); break;
-      case DownloadStage::Pause: download_->DownloadPause(info, totalBytes, currBytes, fileName, appName); break;
-      case DownloadStage::Fail: download_->DownloadFail(info, totalBytes, currBytes, fileName, appName); break;
-      case DownloadStage::Finish: download_->DownloadFinish(info, totalBytes, fileName, appName); break;
-      case DownloadStage::Installed: download_->Installed(info, fileName, appName); break;
+      case DownloadStage::Start:
+        download_->DownloadStart(info, totalBytes, currBytes, fileName, appName);
+        break;
+      case DownloadStage::Update:
+        download_->DownloadUpdate(info, totalBytes, currBytes, fileName, appName);
+        break;
+      case DownloadStage::Pause:
+        download_->DownloadPause(info, totalBytes, currBytes, fileName, appName);
+        break;
+      case DownloadStage::Fail:
+        download_->DownloadFail(info, totalBytes, currBytes, fileName, appName);
+        break;
+      case DownloadStage::Finish:
+        download_->DownloadFinish(info, totalBytes, fileName, appName);
+        break;
+      case DownloadStage::Installed:
+        download_->Installed(info, fileName, appName);
+        break;
     }
   });
 }

@@ -49,14 +49,18 @@ class AdsStandIn final : public AdsSdk, public System {
   void RequestUserLocation(std::shared_ptr<AdsLocationListener> listener) override;
   ConsentLevel GetConsentLevel() override { return consent_; }
   void ShowConsentDialog() override;
-  void SetDownloadListener(std::shared_ptr<AdsDownloadListener> listener) override { download_ = std::move(listener); }
-  void Init(const std::string& appId, const Secret& appKey, std::shared_ptr<AdsInitListener> listener) override;
+  void SetDownloadListener(std::shared_ptr<AdsDownloadListener> listener) override {
+    download_ = std::move(listener);
+  }
+  void Init(const std::string& appId, const Secret& appKey,
+            std::shared_ptr<AdsInitListener> listener) override;
 
   void SubscribeRewardedVideo(RewardedVideoNotices notices) override;
   void AutoLoadRewardedVideo(const std::vector<std::string>& placements) override;
   void EnterScenario(const std::string& placement, const std::string& scenario) override;
   bool IsRewardedVideoReady(const std::string& placement) override;
-  void ShowRewardedVideo(const std::string& placement, const std::map<std::string, std::string>& extra) override;
+  void ShowRewardedVideo(const std::string& placement,
+                         const std::map<std::string, std::string>& extra) override;
 
   void SubscribeNative(NativeNotices notices) override;
   void LoadNative(const std::string& placement, NativeSize size) override;

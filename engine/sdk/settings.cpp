@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -85,7 +84,8 @@ std::string_view Trim(std::string_view v) {
 // Reads the fields one by one; each failure names where the value came from, never the value.
 class Reader {
  public:
-  Reader(const json& root, std::string_view file, const EnvLookup& env) : root_(root), file_(file), env_(env) {}
+  Reader(const json& root, std::string_view file, const EnvLookup& env)
+      : root_(root), file_(file), env_(env) {}
 
   std::string Text(const char* field, bool (*valid)(std::string_view), const char* form) {
     std::string where;
@@ -132,7 +132,8 @@ class Reader {
     if (auto v = Env(field, where)) {
       int n = 0;
       auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-      if (ec != std::errc() || end != v->data() + v->size()) Fail(field, "must be " + std::string(form), where);
+      if (ec != std::errc() || end != v->data() + v->size())
+        Fail(field, "must be " + std::string(form), where);
       return n;
     }
     const json* node = Find(field);
@@ -168,7 +169,8 @@ class Reader {
     }
     return node;
   }
-  [[noreturn]] void Fail(const std::string& field, const std::string& what, const std::string& variable = {}) const {
+  [[noreturn]] void Fail(const std::string& field, const std::string& what,
+                         const std::string& variable = {}) const {
     std::string source = variable.empty() ? std::string(file_) : "environment variable " + variable;
     throw ContentError(source + ": field \"" + field + "\" " + what);
   }
@@ -207,7 +209,8 @@ SdkSettings ParseSdkSettings(std::string_view text, std::string_view file, const
   s.ads.appKey = Secret(r.Text("ads.appKey", Hex32, "32 lower-case hex digits"));
   s.ads.rewardVideoPlacementIds =
       r.List("ads.rewardVideoPlacementIds", IsPlacement, "\"b\" followed by 13 lower-case hex digits");
-  s.ads.nativePlacementId = r.Text("ads.nativePlacementId", IsPlacement, "\"b\" followed by 13 lower-case hex digits");
+  s.ads.nativePlacementId =
+      r.Text("ads.nativePlacementId", IsPlacement, "\"b\" followed by 13 lower-case hex digits");
   s.ads.scenarioId = r.Text("ads.scenarioId", IsScenario, "\"f\" followed by 13 lower-case hex digits");
   s.ads.channel = r.Text("ads.channel", NotEmpty, "a non-empty text");
   s.ads.subChannel = r.Text("ads.subChannel", NotEmpty, "a non-empty text");

@@ -12,22 +12,22 @@
 namespace engine {
 
 struct AdsSettings {
-  std::string appId;                                // "a" + 13 lower-case hex digits
-  Secret appKey;                                    // 32 lower-case hex digits
-  std::vector<std::string> rewardVideoPlacementIds; // each "b" + 13 lower-case hex digits; may be empty
-  std::string nativePlacementId;                    // "b" + 13 lower-case hex digits
-  std::string scenarioId;                           // "f" + 13 lower-case hex digits
+  std::string appId;                                 // "a" + 13 lower-case hex digits
+  Secret appKey;                                     // 32 lower-case hex digits
+  std::vector<std::string> rewardVideoPlacementIds;  // each "b" + 13 lower-case hex digits; may be empty
+  std::string nativePlacementId;                     // "b" + 13 lower-case hex digits
+  std::string scenarioId;                            // "f" + 13 lower-case hex digits
   std::string channel;
   std::string subChannel;
 };
 
 struct StoreSettings {
-  std::string clientId;  // 18 letters and digits
-  Secret clientToken;    // 40 letters and digits
-  std::string serverUrl; // https:// address of the game's API server at the store
+  std::string clientId;   // 18 letters and digits
+  Secret clientToken;     // 40 letters and digits
+  std::string serverUrl;  // https:// address of the game's API server at the store
   int region = 0;
   std::string reportChannel;
-  std::string appId;     // the game's application id at the store (digits)
+  std::string appId;  // the game's application id at the store (digits)
 };
 
 struct SdkSettings {

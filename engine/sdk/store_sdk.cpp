@@ -18,6 +18,8 @@ StoreSdk& StoreSdk::Get() {
   return *slot.sdk;
 }
 
-void StoreSdk::Install(std::unique_ptr<StoreSdk> sdk) { World::current().Static<StoreSlot>().sdk = std::move(sdk); }
+void StoreSdk::Install(std::unique_ptr<StoreSdk> sdk) {
+  World::current().Static<StoreSlot>().sdk = std::move(sdk);
+}
 
 }  // namespace engine

@@ -62,8 +62,8 @@ using FeedCallback = std::function<void(int code, const std::string& message)>;
 // Age-check brackets and notice codes as the service sends them.
 namespace age_check {
 constexpr int kNotCertified = -1, kAdult = 18;
-constexpr int kLoginSuccess = 500, kLogout = 1000, kSwitchAccount = 1001, kNightStrict = 1030, kOpenAlertTip = 1095,
-              kRealNameStop = 9002;
+constexpr int kLoginSuccess = 500, kLogout = 1000, kSwitchAccount = 1001, kNightStrict = 1030,
+              kOpenAlertTip = 1095, kRealNameStop = 9002;
 }  // namespace age_check
 // Feed notice codes.
 namespace feed {
@@ -89,7 +89,8 @@ class StoreSdk {
   virtual void SignOut(StoreDone done) = 0;
 
   // Age check; notices arrive through `message` on the main thread.
-  virtual void AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message, AgeCheckException exception) = 0;
+  virtual void AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message,
+                            AgeCheckException exception) = 0;
   virtual void AgeCheckStartup(bool storeLogin, const std::string& userId) = 0;
   virtual int AgeCheckCurrentLimit() = 0;  // kNotCertified until the user is certified
   virtual void AgeCheckEnterGame() = 0;
@@ -97,8 +98,8 @@ class StoreSdk {
   virtual void AgeCheckLogout() = 0;
 
   // Event reporting: fire and forget; properties are JSON text.
-  virtual void ReportingInit(const std::string& clientId, const std::string& channel, const std::string& version,
-                             bool mainland) = 0;
+  virtual void ReportingInit(const std::string& clientId, const std::string& channel,
+                             const std::string& version, bool mainland) = 0;
   virtual void ReportingSetUser(const std::string& userId) = 0;
   virtual void ReportingClearUser() = 0;
   virtual void ReportingSetName(const std::string& name) = 0;

@@ -1,9 +1,8 @@
 #include "engine/sdk/store_stand_in.h"
 
 #include <fstream>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
@@ -177,7 +176,8 @@ std::optional<StoreUser> StoreStandIn::LoadSession() const {
   std::ifstream in(folder_ / "session.json");
   if (!in) return std::nullopt;
   json j = json::parse(in, nullptr, false);
-  if (!j.is_object() || !j.contains("objectId") || !j["objectId"].is_string() || j["objectId"].get<std::string>().empty())
+  if (!j.is_object() || !j.contains("objectId") || !j["objectId"].is_string() ||
+      j["objectId"].get<std::string>().empty())
     return std::nullopt;
   if (j.contains("signedIn") && !(j["signedIn"].is_boolean() && j["signedIn"].get<bool>()))
     return std::nullopt;
@@ -192,13 +192,17 @@ std::optional<StoreUser> StoreStandIn::LoadSession() const {
 
 void StoreStandIn::CurrentUser(StoreDone done) {
   StoreOutcome outcome = Next(StoreCall::Lookup);
-  if (outcome == StoreOutcome::Throw) throw std::runtime_error("store stand-in: the user service is unavailable");
+  if (outcome == StoreOutcome::Throw)
+    throw std::runtime_error("store stand-in: the user service is unavailable");
   bool ready = Ready("current user");
   worker_.Post([this, outcome, ready, done = std::move(done)] {
     StoreResult r;
-    if (!ready) r.error = "the SDK is not initialised";
-    else if (outcome == StoreOutcome::Fail) r.error = "the user service did not answer";
-    else r.user = LoadSession();
+    if (!ready)
+      r.error = "the SDK is not initialised";
+    else if (outcome == StoreOutcome::Fail)
+      r.error = "the user service did not answer";
+    else
+      r.user = LoadSession();
     Main("store SDK current user", [done, r] { done(r); });
   });
 }
@@ -208,7 +212,8 @@ void StoreStandIn::LoginWithStoreAccount(StoreDone done) { Login(false, std::mov
 
 void StoreStandIn::Login(bool guest, StoreDone done) {
   StoreOutcome outcome = Next(StoreCall::Login);
-  if (outcome == StoreOutcome::Throw) throw std::runtime_error("store stand-in: the login service is unavailable");
+  if (outcome == StoreOutcome::Throw)
+    throw std::runtime_error("store stand-in: the login service is unavailable");
   bool ready = Ready("login");
   StoreUser user;
   user.objectId = NewId(guest ? "guest-" : "acct-");
@@ -218,15 +223,19 @@ void StoreStandIn::Login(bool guest, StoreDone done) {
   }
   worker_.Post([this, outcome, ready, guest, user, done = std::move(done)] {
     StoreResult r;
-    if (!ready) r.error = "the SDK is not initialised";
-    else if (outcome == StoreOutcome::Fail) r.error = guest ? "the guest login was refused" : "the player cancelled the login";
+    if (!ready)
+      r.error = "the SDK is not initialised";
+    else if (outcome == StoreOutcome::Fail)
+      r.error = guest ? "the guest login was refused" : "the player cancelled the login";
     else {
       SaveSession(user);
       r.user = user;
     }
     Main("store SDK login", [done, r, guest] {
-      if (!r.failed()) Report("store", guest ? "guest signed in" : "store account signed in");
-      else Report("store", "login failed");
+      if (!r.failed())
+        Report("store", guest ? "guest signed in" : "store account signed in");
+      else
+        Report("store", "login failed");
       done(r);
     });
   });
@@ -234,13 +243,17 @@ void StoreStandIn::Login(bool guest, StoreDone done) {
 
 void StoreStandIn::SignOut(StoreDone done) {
   StoreOutcome outcome = Next(StoreCall::SignOut);
-  if (outcome == StoreOutcome::Throw) throw std::runtime_error("store stand-in: the sign-out service is unavailable");
+  if (outcome == StoreOutcome::Throw)
+    throw std::runtime_error("store stand-in: the sign-out service is unavailable");
   bool ready = Ready("sign-out");
   worker_.Post([this, outcome, ready, done = std::move(done)] {
     StoreResult r;
-    if (!ready) r.error = "the SDK is not initialised";
-    else if (outcome == StoreOutcome::Fail) r.error = "the sign-out did not complete";
-    else SaveSession(std::nullopt);
+    if (!ready)
+      r.error = "the SDK is not initialised";
+    else if (outcome == StoreOutcome::Fail)
+      r.error = "the sign-out did not complete";
+    else
+      SaveSession(std::nullopt);
     Main("store SDK sign-out", [done, r] {
       if (!r.failed()) Report("store", "signed out");
       done(r);
@@ -250,14 +263,16 @@ void StoreStandIn::SignOut(StoreDone done) {
 
 // Age check. Off the phone platforms every user counts as an adult, so the game starts there.
 
-void StoreStandIn::AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message, AgeCheckException exception) {
+void StoreStandIn::AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message,
+                                AgeCheckException exception) {
   phone_ = Platform::Get().isMobile();
   ageMessage_ = std::move(message);
   ageException_ = std::move(exception);
   ageCheckReady_ = true;
   if (phone_ && !Alnum(config.gameIdentifier, 18)) {
     ageCheckReady_ = false;
-    if (ageException_) Main("store SDK age-check exception", [this] { ageException_("the game identifier is not valid"); });
+    if (ageException_)
+      Main("store SDK age-check exception", [this] { ageException_("the game identifier is not valid"); });
   }
 }
 
@@ -270,8 +285,10 @@ void StoreStandIn::Notice(int code, std::string certify) {
         for (auto& [id, b] : certified_) known = known || id == certify;
         if (!known) certified_.emplace_back(certify, phone_ ? bracket_ : age_check::kAdult);
       }
-      if (code == age_check::kLoginSuccess) Report("store", "age check passed");
-      else Report("store", "age check notice " + std::to_string(code));
+      if (code == age_check::kLoginSuccess)
+        Report("store", "age check passed");
+      else
+        Report("store", "age check notice " + std::to_string(code));
       if (ageMessage_) ageMessage_(code, ExtrasFor(code, AgeCheckCurrentLimit()));
     });
   });
@@ -312,7 +329,8 @@ void StoreStandIn::SendAgeCheckNotice(int code) { Notice(code, {}); }
 
 // Reporting: recorded here, and printed by the headless runner.
 
-void StoreStandIn::ReportingInit(const std::string& clientId, const std::string& channel, const std::string&, bool) {
+void StoreStandIn::ReportingInit(const std::string& clientId, const std::string& channel, const std::string&,
+                                 bool) {
   if (!Ready("reporting init")) return;
   reportingReady_ = !clientId.empty() && !channel.empty();
   if (!reportingReady_) LogWarning("store stand-in: reporting needs a client id and a channel");

@@ -36,7 +36,8 @@ class StoreStandIn final : public StoreSdk {
   void LoginAnonymously(StoreDone done) override;
   void LoginWithStoreAccount(StoreDone done) override;
   void SignOut(StoreDone done) override;
-  void AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message, AgeCheckException exception) override;
+  void AgeCheckInit(const AgeCheckConfig& config, AgeCheckMessage message,
+                    AgeCheckException exception) override;
   void AgeCheckStartup(bool storeLogin, const std::string& userId) override;
   int AgeCheckCurrentLimit() override;
   void AgeCheckEnterGame() override;

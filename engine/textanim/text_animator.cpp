@@ -136,7 +136,8 @@ void TextAnimator::Apply(float t) {
           glm::vec3 middle(0.0f);
           for (size_t k = 0; k < 4; ++k) middle += mesh.vertices[vi + k];
           middle *= 0.25f;
-          for (size_t k = 0; k < 4; ++k) mesh.vertices[vi + k] = middle + (mesh.vertices[vi + k] - middle) * value.x;
+          for (size_t k = 0; k < 4; ++k)
+            mesh.vertices[vi + k] = middle + (mesh.vertices[vi + k] - middle) * value.x;
           break;
         }
       }

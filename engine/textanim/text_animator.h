@@ -1,10 +1,9 @@
 // Text animations of a label: slots of per-character sequences (offset, alpha, scale) played over game time.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/enum_values.h"
 #include "engine/data/archive.h"
@@ -23,7 +22,8 @@ struct TextAnimSequence {
   enum class Property { Offset = 0, Alpha = 1, Scale = 2 };
 
   Property property = Property::Alpha;
-  glm::vec3 from{0.0f};  // Alpha and Scale read x: alpha multiplies the laid-out alpha, scale is about the glyph's middle
+  glm::vec3 from{0.0f};  // Alpha and Scale read x: alpha multiplies the laid-out alpha, scale is about the
+                         // glyph's middle
   glm::vec3 to{1.0f};
   float duration = 1.0f;           // seconds of game time for the whole label
   float characterDuration = 0.3f;  // seconds one character takes

@@ -89,8 +89,10 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     return 1.0f;
   glm::vec2 ratio = screen / referenceResolution;
   switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
-    case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::Expand:
+      return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::Shrink:
+      return std::max(ratio.x, ratio.y);
     case ScreenMatchMode::MatchWidthOrHeight:
     default: {
       // Geometric blend, so a half match of a screen twice as wide and half as tall stays at 1.

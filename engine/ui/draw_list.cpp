@@ -12,8 +12,8 @@ size_t UiDrawList::quadCount() const {
   return n;
 }
 
-void UiQuadSink::Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs, glm::vec4 color,
-                     const UiTexture& texture) {
+void UiQuadSink::Add(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+                     glm::vec4 color, const UiTexture& texture) {
   if (!quads) return;
   UiQuad q;
   for (size_t i = 0; i < 4; ++i) q.corners[i] = Vertex2D{glm::vec2(corners[i]), uvs[i], color};

@@ -17,8 +17,8 @@ class Texture2D;
 // Where a quad's texels come from. Renderers key their uploads by `key`, unique for the process.
 struct UiTexture {
   enum class Kind {
-    None,       // plain colour
-    Picture,    // a Texture2D: its RGBA pixels (upload again when its version changes) or its renderer texture
+    None,     // plain colour
+    Picture,  // a Texture2D: its RGBA pixels (upload again when its version changes) or its renderer texture
     GlyphPage,  // a page of a font's single-channel atlas (upload again while the page is marked dirty)
   };
   Kind kind = Kind::None;
@@ -26,7 +26,9 @@ struct UiTexture {
   Texture2D* texture = nullptr;
   Font* font = nullptr;
   int page = 0;
-  friend bool operator==(const UiTexture& a, const UiTexture& b) { return a.kind == b.kind && a.key == b.key; }
+  friend bool operator==(const UiTexture& a, const UiTexture& b) {
+    return a.kind == b.kind && a.key == b.key;
+  }
 };
 
 // Corners go round the quad (bottom-left, top-left, top-right, bottom-right for rectangles); uv (0, 0)

@@ -166,7 +166,8 @@ std::vector<UiCanvasItems> EventSystem::CollectCanvases() {
       state.blocks = CanvasGroup::GroupsBlockRaycasts(*p);
       for (Object* q = p; q; q = q->parent())
         if (auto* mask = q->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
-          if (auto* rt = q->GetComponent<RectTransform>()) state.clip = Intersect(state.clip, rt->worldRect());
+          if (auto* rt = q->GetComponent<RectTransform>())
+            state.clip = Intersect(state.clip, rt->worldRect());
     }
     CollectTree(c->object(), state, ci.items, true);
     out.push_back(std::move(ci));
@@ -272,7 +273,9 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         world_, current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!press) press = HandlerObject<IPointerClickHandler>(current);
     float now = float(world_.time.unscaledTime);
-    data.clickCount = (press && press == data.rawPointerPress.get() && now - data.clickTime < 0.3f) ? data.clickCount + 1 : 1;
+    data.clickCount = (press && press == data.rawPointerPress.get() && now - data.clickTime < 0.3f)
+                          ? data.clickCount + 1
+                          : 1;
     data.clickTime = now;
     data.pointerPress = Ref<Object>(press);
     data.rawPointerPress = Ref<Object>(current);
@@ -313,7 +316,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
   if (!data.dragging) return;
   // A drag taken by another object than the press ends the press: no click comes of it.
   if (data.pointerPress.get() != drag) {
-    Execute<IPointerUpHandler>(world_, data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Execute<IPointerUpHandler>(world_, data.pointerPress.get(),
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
@@ -440,8 +444,10 @@ bool EventSystem::Tap(Object& object, std::string* why) {
   auto corners = rt->worldCorners();
   glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
   Graphic* top = RaycastTop(centre);
-  if (!top) return refuse(name + " takes no pointers at its middle (hidden, clipped or not blocking raycasts)");
-  if (!IsSelfOrBelow(top->object(), object)) return refuse(name + " is covered by '" + top->object().name + "'");
+  if (!top)
+    return refuse(name + " takes no pointers at its middle (hidden, clipped or not blocking raycasts)");
+  if (!IsSelfOrBelow(top->object(), object))
+    return refuse(name + " is covered by '" + top->object().name + "'");
   if (control && !control->IsInteractable()) return refuse(name + " is not interactable");
   PointerDown(kTapPointer, centre);
   PointerUp(kTapPointer, centre);

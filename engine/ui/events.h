@@ -19,11 +19,11 @@ struct PointerEventData {
   glm::vec2 pressPosition{0.0f};  // where the press began
   glm::vec2 scrollDelta{0.0f};
 
-  Ref<Object> pointerEnter;    // what the pointer is over (the hit object)
-  Ref<Object> pointerPress;    // the object that took the press
-  Ref<Object> rawPointerPress; // the object hit at the press
-  Ref<Object> pointerDrag;     // the object that takes drags of this press
-  Ref<Object> hit;             // what the latest raycast hit
+  Ref<Object> pointerEnter;     // what the pointer is over (the hit object)
+  Ref<Object> pointerPress;     // the object that took the press
+  Ref<Object> rawPointerPress;  // the object hit at the press
+  Ref<Object> pointerDrag;      // the object that takes drags of this press
+  Ref<Object> hit;              // what the latest raycast hit
 
   bool eligibleForClick = false;
   bool dragging = false;

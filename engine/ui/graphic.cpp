@@ -23,15 +23,14 @@ std::atomic<uint64_t> g_fontSerial{0};
 // Glyph pages are keyed apart from pictures, whose ids count up from 1.
 constexpr uint64_t kGlyphKeyBit = uint64_t(1) << 63;
 
-
 // An upright rectangle of the object's plane as a quad.
 void AddRect(UiQuadSink& sink, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
              glm::vec4 color, const UiTexture& texture) {
   if (hi.x <= lo.x || hi.y <= lo.y) return;
   auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
   std::array<glm::vec3, 4> c = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
-  std::array<glm::vec2, 4> uv = {glm::vec2(uvLo.x, uvLo.y), glm::vec2(uvLo.x, uvHi.y), glm::vec2(uvHi.x, uvHi.y),
-                                 glm::vec2(uvHi.x, uvLo.y)};
+  std::array<glm::vec2, 4> uv = {glm::vec2(uvLo.x, uvLo.y), glm::vec2(uvLo.x, uvHi.y),
+                                 glm::vec2(uvHi.x, uvHi.y), glm::vec2(uvHi.x, uvLo.y)};
   sink.Add(c, uv, color, texture);
 }
 
@@ -55,7 +54,8 @@ std::shared_ptr<Font> UiFont() {
     if (slot.font)
       slot.serial = ++g_fontSerial;
     else
-      LogError(std::string("ui: the interface font ") + kUiFontPath + " could not be loaded; labels show no text");
+      LogError(std::string("ui: the interface font ") + kUiFontPath +
+               " could not be loaded; labels show no text");
   }
   return slot.font;
 }
@@ -143,8 +143,8 @@ void UiImage::Populate(UiQuadSink& sink, float alpha) {
   const float vs[4] = {uvLo.y, uvLo.y + border.y / texSize.y, uvHi.y - border.w / texSize.y, uvHi.y};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      AddRect(sink, m, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]},
-              c, tex);
+      AddRect(sink, m, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+              {us[col + 1], vs[row + 1]}, c, tex);
 }
 
 void UiImage::Reflect(Archive& a) {

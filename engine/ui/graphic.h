@@ -1,14 +1,13 @@
 // What an interface object shows: coloured and textured rectangles, pictures and text labels.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/enum_values.h"
-#include "engine/scene/object.h"
 #include "engine/render/ui_material.h"
+#include "engine/scene/object.h"
 #include "engine/text/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"

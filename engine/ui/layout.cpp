@@ -29,7 +29,7 @@ glm::vec2 PreferredSizeOf(RectTransform& rt) {
   } else if (Text* t = rt.GetComponent<Text>(); t && t->isActiveAndEnabled()) {
     size = t->PreferredSize();
   } else if (UiImage* im = rt.GetComponent<UiImage>(); im && im->isActiveAndEnabled() && im->sprite.get() &&
-                                                    im->imageType == UiImage::ImageType::Simple) {
+                                                       im->imageType == UiImage::ImageType::Simple) {
     Sprite* s = im->sprite.get();
     size = s->size() * (100.0f / std::max(s->pixelsPerUnit, 1e-4f));
   }

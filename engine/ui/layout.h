@@ -53,7 +53,8 @@ class LayoutGroup : public Behaviour {
  protected:
   // The children that take part, in order.
   std::vector<RectTransform*> LayoutChildren() const;
-  // Puts a child's rectangle `size` big at `topLeft`, measured right and down from the parent's top-left corner.
+  // Puts a child's rectangle `size` big at `topLeft`, measured right and down from the parent's top-left
+  // corner.
   static void Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size);
 };
 

@@ -158,7 +158,8 @@ glm::vec2 RectTransform::WorldToLocal(glm::vec2 world) const {
   Sync();
   // The rectangle lies in the object's z = 0 plane; a flat interface keeps z out of the way.
   const glm::mat4 m = transform().localToWorld();
-  glm::mat3 plane{glm::vec3(m[0].x, m[0].y, 0.0f), glm::vec3(m[1].x, m[1].y, 0.0f), glm::vec3(m[3].x, m[3].y, 1.0f)};
+  glm::mat3 plane{glm::vec3(m[0].x, m[0].y, 0.0f), glm::vec3(m[1].x, m[1].y, 0.0f),
+                  glm::vec3(m[3].x, m[3].y, 1.0f)};
   glm::vec3 p = glm::inverse(plane) * glm::vec3(world, 1.0f);
   return {p.x, p.y};
 }

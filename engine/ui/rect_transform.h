@@ -1,8 +1,8 @@
-// Layout rectangles of interface objects: anchors in the parent's rectangle, pivot, size and anchored position.
+// Layout rectangles of interface objects: anchors in the parent's rectangle, pivot, size and anchored
+// position.
 #pragma once
 
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/enum_values.h"
@@ -14,12 +14,18 @@ class Canvas;
 
 // Where something sits in a rectangle: rows upper, middle, lower; columns left, centre, right.
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
-ENGINE_ENUM_VALUES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                   LowerCenter, LowerRight)
+ENGINE_ENUM_VALUES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                   LowerLeft, LowerCenter, LowerRight)
 // 0, 0.5 or 1 from the left, and from the top.
 inline float AnchorColumn(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
 inline float AnchorRow(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
@@ -98,15 +104,21 @@ class RectTransform final : public Component {
  private:
   friend class Canvas;
 
-// Where something sits in a rectangle: rows upper, middle, lower; columns left, centre, right.
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-// 0, 0.5 or 1 from the left, and from the top.
-inline float AnchorColumn(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
-inline float AnchorRow(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
+  // Where something sits in a rectangle: rows upper, middle, lower; columns left, centre, right.
+  enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+  };
+  // 0, 0.5 or 1 from the left, and from the top.
+  inline float AnchorColumn(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
+  inline float AnchorRow(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
   // Syncs and gives the parent's local rectangle (an empty one at the origin without a parent).
   UiRect SyncAndParent() const;
   glm::vec2 AnchorReference(const UiRect& parent) const;

@@ -10,7 +10,9 @@ namespace engine {
 
 // Selectable.
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::GroupsAllowInteraction(object()); }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::GroupsAllowInteraction(object());
+}
 
 void Selectable::Select() {
   if (IsActive()) EventSystem::Get().SetSelected(&object());

@@ -1,9 +1,8 @@
 // Controls the player presses: the shared base, buttons, toggles and sliders, with their events.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/enum_values.h"
 #include "engine/events/bound.h"
@@ -143,7 +142,9 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   float Clamped(float v) const;
   void Set(float v, bool notify);
   void UpdateDrag(const PointerEventData& e);
-  int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
+  int axis() const {
+    return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+  }
   bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
 
   float min_ = 0.0f;

@@ -65,8 +65,7 @@ Entity* RuntimeAt(Archive& a, const Json& j, std::string_view f, bool& isRuntime
 
 Json WriteAsset(Archive& a, const Entity* e) {
   if (!e) return nullptr;
-  if (auto* asset = Cast<Asset>(e); asset && !asset->path().empty())
-    return Json{{"asset", asset->path()}};
+  if (auto* asset = Cast<Asset>(e); asset && !asset->path().empty()) return Json{{"asset", asset->path()}};
   if (uint64_t key = detail::RuntimeAssetKey(e)) return Json{{"runtime", key}};
   (void)a;
   return nullptr;
@@ -160,16 +159,17 @@ void Sprite::Reflect(Archive& a) {
 // Loading.
 
 void AddUiLoaders(Assets& assets) {
-  assets.RegisterLoader(".png", [](const std::string& file, ContentSource& source) -> std::unique_ptr<Entity> {
-    std::optional<std::string> bytes = source.Read(file);
-    if (!bytes) return nullptr;
-    auto data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-    std::optional<Image> image = DecodePng(data, file);
-    if (!image) return nullptr;
-    auto t = std::make_unique<Texture2D>();
-    t->SetImage(std::move(*image));
-    return t;
-  });
+  assets.RegisterLoader(
+      ".png", [](const std::string& file, ContentSource& source) -> std::unique_ptr<Entity> {
+        std::optional<std::string> bytes = source.Read(file);
+        if (!bytes) return nullptr;
+        auto data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+        std::optional<Image> image = DecodePng(data, file);
+        if (!image) return nullptr;
+        auto t = std::make_unique<Texture2D>();
+        t->SetImage(std::move(*image));
+        return t;
+      });
 }
 
 // Codecs.

@@ -1,10 +1,10 @@
-// Pictures for the interface: textures (pixels on the CPU, or a renderer's texture) and sprites cut from them.
+// Pictures for the interface: textures (pixels on the CPU, or a renderer's texture) and sprites cut from
+// them.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/enum_values.h"
 #include "engine/data/asset.h"
@@ -65,9 +65,9 @@ class Sprite final : public Asset {
  public:
   Ref<Texture2D> texture;
   // Pixels from the texture's bottom-left; an empty rectangle means the whole texture.
-  glm::vec4 rect{0.0f};       // x, y, width, height
-  glm::vec2 pivot{0.5f};      // within the rectangle, 0..1
-  glm::vec4 border{0.0f};     // left, bottom, right, top, in pixels
+  glm::vec4 rect{0.0f};    // x, y, width, height
+  glm::vec2 pivot{0.5f};   // within the rectangle, 0..1
+  glm::vec4 border{0.0f};  // left, bottom, right, top, in pixels
   float pixelsPerUnit = 100.0f;
 
   // The rectangle in pixels, the whole texture when `rect` is empty.

@@ -26,7 +26,8 @@ Texture UiRenderer::Resolve(const UiTexture& texture) {
     glm::ivec2 size(t->width(), t->height());
     if (e.texture && e.owned && e.version == t->version()) return e.texture;
     TextureOptions options;
-    options.filter = t->filterMode == Texture2D::FilterMode::Point ? TextureFilter::Point : TextureFilter::Linear;
+    options.filter =
+        t->filterMode == Texture2D::FilterMode::Point ? TextureFilter::Point : TextureFilter::Linear;
     if (e.texture && e.owned && e.size == size) {
       renderer_.UpdateTexture(e.texture, t->image().pixels);
     } else {

@@ -1,9 +1,8 @@
 // Larger controls: scroll views, text input and the on-screen joystick.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/enum_values.h"
 #include "engine/ui/events.h"

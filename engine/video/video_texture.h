@@ -1,4 +1,5 @@
-// Video on the interface: a player on the frame clock whose pictures go into a texture that a raw image shows.
+// Video on the interface: a player on the frame clock whose pictures go into a texture that a raw image
+// shows.
 #pragma once
 
 #include <cstdint>

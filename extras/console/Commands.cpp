@@ -8,10 +8,10 @@
 #include "extras/console/ConsoleTerminal.h"
 #include "extras/console/NarrativeCommand.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/asset/AssetDataBase.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/scene/SceneComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -47,7 +47,8 @@ T* FindAsset(const std::string& name) {
 // --- cursor ---
 
 std::string CursorCommand::HelpText() const {
-  return "Cursor\n   lockState [scenename]       : change cursor lock state mode\n   visible [scenename]       : set "
+  return "Cursor\n   lockState [scenename]       : change cursor lock state mode\n   visible [scenename]     "
+         "  : set "
          "cursor visible\n";
 }
 
@@ -57,16 +58,23 @@ bool CursorCommand::OnCommand(const std::vector<std::string>& args) {
   const std::string value = ConsoleLower(args[2]);
   engine::Input& input = engine::Input::Get();
   if (what == "lockstate") {
-    if (value == "confined") input.SetCursorLockState(engine::CursorLockMode::Confined);
-    else if (value == "locked") input.SetCursorLockState(engine::CursorLockMode::Locked);
-    else if (value == "none") input.SetCursorLockState(engine::CursorLockMode::None);
-    else return false;
+    if (value == "confined")
+      input.SetCursorLockState(engine::CursorLockMode::Confined);
+    else if (value == "locked")
+      input.SetCursorLockState(engine::CursorLockMode::Locked);
+    else if (value == "none")
+      input.SetCursorLockState(engine::CursorLockMode::None);
+    else
+      return false;
     return true;
   }
   if (what == "visible") {
-    if (value == "true") input.SetCursorVisible(true);
-    else if (value == "false") input.SetCursorVisible(false);
-    else return false;
+    if (value == "true")
+      input.SetCursorVisible(true);
+    else if (value == "false")
+      input.SetCursorVisible(false);
+    else
+      return false;
     return true;
   }
   return false;
@@ -75,7 +83,8 @@ bool CursorCommand::OnCommand(const std::vector<std::string>& args) {
 // --- story variables ---
 
 std::string DataCommand::HelpText() const {
-  return "Data\n   set [dataname] [value]   : Set data value\n   get [dataname] [type/value]  : Get data type or "
+  return "Data\n   set [dataname] [value]   : Set data value\n   get [dataname] [type/value]  : Get data "
+         "type or "
          "value\n";
 }
 
@@ -109,7 +118,8 @@ bool DataCommand::OnCommand(const std::vector<std::string>& args) {
 // --- scenes ---
 
 std::string SceneCommand::HelpText() const {
-  return "Scene\n   load [scenename]       : Load Scene\n   saveload [scenename]       : Save and Load Scene\n";
+  return "Scene\n   load [scenename]       : Load Scene\n   saveload [scenename]       : Save and Load "
+         "Scene\n";
 }
 
 bool SceneCommand::OnCommand(const std::vector<std::string>& args) {
@@ -150,7 +160,8 @@ bool SceneCommand::OnCommand(const std::vector<std::string>& args) {
 // --- characteristics ---
 
 std::string StatusCommand::HelpText() const {
-  return "Status\n   add [statusname] [value]       : Add status value\n   less [statusname] [value]        : Less "
+  return "Status\n   add [statusname] [value]       : Add status value\n   less [statusname] [value]        "
+         ": Less "
          "status value\n   set [statusname] [value]     : Set status value\n";
 }
 
@@ -163,17 +174,22 @@ bool StatusCommand::OnCommand(const std::vector<std::string>& args) {
   // A name the current collection does not have changes nothing, so the line must not read as a success.
   if (!unit) return false;
   const engine::Value value{args[3]};
-  if (verb == "add" || verb == "+") manager->AddData(unit, value);
-  else if (verb == "less" || verb == "-") manager->LessData(unit, value);
-  else if (verb == "set" || verb == "=") manager->SetData(unit, value);
-  else return false;
+  if (verb == "add" || verb == "+")
+    manager->AddData(unit, value);
+  else if (verb == "less" || verb == "-")
+    manager->LessData(unit, value);
+  else if (verb == "set" || verb == "=")
+    manager->SetData(unit, value);
+  else
+    return false;
   return true;
 }
 
 // --- endings ---
 
 std::string EndingCommand::HelpText() const {
-  return "Ending\n   complete [endingname]       : Complete Ending\n   add [endingname]        : add Ending\n   "
+  return "Ending\n   complete [endingname]       : Complete Ending\n   add [endingname]        : add "
+         "Ending\n   "
          "remove [endingname]     : remove Ending\n";
 }
 

@@ -73,7 +73,8 @@ void ConsoleTerminal::Init() {
   State().commands = MakeConsoleCommands();
   ConsoleTerminal* terminal = Terminal();
   // A console made here (none placed in the scene) looks names up in the authored list.
-  if (terminal && !terminal->dataBase) terminal->dataBase = engine::Assets::Get().Load<AssetDataBase>(kDataBasePath);
+  if (terminal && !terminal->dataBase)
+    terminal->dataBase = engine::Assets::Get().Load<AssetDataBase>(kDataBasePath);
   if (terminal && engine::Platform::Get().debugBuild) engine::LogInfo("Terminal Init Finish");
 }
 
@@ -124,7 +125,8 @@ void ConsoleTerminal::Invoke(const std::string& command) {
   size_t start = 0;
   while (true) {
     size_t space = command.find(' ', start);
-    words.push_back(Trim(command.substr(start, space == std::string::npos ? std::string::npos : space - start)));
+    words.push_back(
+        Trim(command.substr(start, space == std::string::npos ? std::string::npos : space - start)));
     if (space == std::string::npos) break;
     start = space + 1;
   }
@@ -173,7 +175,8 @@ void ConsoleTerminal::OnGUI() {
   const int halfW = W / 2, halfH = H / 2;
   // One line per entry plus its line breaks, so every entry can be scrolled to.
   size_t lines = 0;
-  for (const std::string& entry : s.commandLog) lines += 1 + size_t(std::count(entry.begin(), entry.end(), '\n'));
+  for (const std::string& entry : s.commandLog)
+    lines += 1 + size_t(std::count(entry.begin(), entry.end(), '\n'));
   const float contentHeight = gui.LineHeight(kLogFontSize) * 1.5f * float(lines);
   gui.BeginScrollView(LogViewRect(W, H), s.logScrollViewPos, {w, contentHeight});
   for (auto it = s.commandLog.rbegin(); it != s.commandLog.rend(); ++it) gui.Label(*it, kLogFontSize, true);
@@ -184,9 +187,9 @@ void ConsoleTerminal::OnGUI() {
     Invoke(command);
     command.clear();
   }
-  if (s.opend && (gui.Button({float(halfW) - w * 0.2f, float(halfH) + h * 0.05f, w * 0.2f, h * 0.05f}, "Cancel",
-                             skin) ||
-                  engine::Gui::KeyDown("escape")))
+  if (s.opend &&
+      (gui.Button({float(halfW) - w * 0.2f, float(halfH) + h * 0.05f, w * 0.2f, h * 0.05f}, "Cancel", skin) ||
+       engine::Gui::KeyDown("escape")))
     Close();
 }
 

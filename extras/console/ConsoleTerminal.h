@@ -2,11 +2,10 @@
 // registered commands in turn.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
 #include "engine/gui/gui.h"

@@ -5,10 +5,13 @@
 #include "story/narrative/NarrativeGraph.h"
 #include "story/narrative/NarrativeManager.h"
 
-std::string NarrativeCommand::HelpText() const { return "Narrative\n   skip [nodename]       : skip to node\n"; }
+std::string NarrativeCommand::HelpText() const {
+  return "Narrative\n   skip [nodename]       : skip to node\n";
+}
 
 bool NarrativeCommand::OnCommand(const std::vector<std::string>& args) {
-  if (args.size() < 3 || ConsoleLower(args[0]) != "narrative" || ConsoleLower(args[1]) != "skip") return false;
+  if (args.size() < 3 || ConsoleLower(args[0]) != "narrative" || ConsoleLower(args[1]) != "skip")
+    return false;
   AssetDataBase* assets = ConsoleTerminal::DataBase();
   NarrativeGraph* graph = assets ? assets->GetAssetByName<NarrativeGraph>(args[2]) : nullptr;
   if (!graph) return false;

@@ -33,16 +33,19 @@ bool DataUtility::IsAbilityUnlocked(std::string abilityName) {
 void DataUtility::SaveMainGameScene(std::string saveMainGameGameScene) {
   SaveComponent* save = GameEntry::Save();
   if (!save) {
-    engine::LogWarning("DataUtility: no save store; the game scene '" + saveMainGameGameScene + "' is not saved");
+    engine::LogWarning("DataUtility: no save store; the game scene '" + saveMainGameGameScene +
+                       "' is not saved");
     return;
   }
   SceneComponent* scenes = GameEntry::Scene();
   if (!scenes) {
-    engine::LogWarning("DataUtility: no scene component to check '" + saveMainGameGameScene + "'; the game scene stays");
+    engine::LogWarning("DataUtility: no scene component to check '" + saveMainGameGameScene +
+                       "'; the game scene stays");
     return;
   }
   if (!scenes->HasScene(saveMainGameGameScene)) {
-    engine::LogWarning("DataUtility: the build has no scene '" + saveMainGameGameScene + "'; the game scene stays");
+    engine::LogWarning("DataUtility: the build has no scene '" + saveMainGameGameScene +
+                       "'; the game scene stays");
     return;
   }
   if (!save->Save(Keys::GameSceneKey, saveMainGameGameScene))

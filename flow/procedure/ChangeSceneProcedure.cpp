@@ -8,10 +8,10 @@
 #include "flow/procedure/GameLogicProcedure.h"
 #include "flow/procedure/LoginProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -33,8 +33,10 @@ void ChangeSceneProcedure::OnEnter(const ProcedureOwnerPtr& given) {
   owner = given;
   EventComponent* bus = GameEntry::Event();
   if (bus) {
-    bus->Subscription<LoadSceneSuccessEventArgs>(EventHandler{this, &ChangeSceneProcedure::OnLoadSceneSuccess});
-    bus->Subscription<LoadSceneFailureEventArgs>(EventHandler{this, &ChangeSceneProcedure::OnLoadSceneFailure});
+    bus->Subscription<LoadSceneSuccessEventArgs>(
+        EventHandler{this, &ChangeSceneProcedure::OnLoadSceneSuccess});
+    bus->Subscription<LoadSceneFailureEventArgs>(
+        EventHandler{this, &ChangeSceneProcedure::OnLoadSceneFailure});
   }
   const bool keepForms = owner->GetData<bool>(KeepUIFormKey);
   const bool keepMusic = owner->GetData<bool>(KeepBackgroundMusicKey);
@@ -104,8 +106,10 @@ void ChangeSceneProcedure::OnLoadSceneFailure(EventArgs& e) {
 
 void ChangeSceneProcedure::OnLeave(const ProcedureOwnerPtr&) {
   if (EventComponent* bus = GameEntry::Event()) {
-    bus->UnSubscription<LoadSceneSuccessEventArgs>(EventHandler{this, &ChangeSceneProcedure::OnLoadSceneSuccess});
-    bus->UnSubscription<LoadSceneFailureEventArgs>(EventHandler{this, &ChangeSceneProcedure::OnLoadSceneFailure});
+    bus->UnSubscription<LoadSceneSuccessEventArgs>(
+        EventHandler{this, &ChangeSceneProcedure::OnLoadSceneSuccess});
+    bus->UnSubscription<LoadSceneFailureEventArgs>(
+        EventHandler{this, &ChangeSceneProcedure::OnLoadSceneFailure});
     bus->UnSubscription<AssetBundleLoadSuccessEventArgs>(
         EventHandler{this, &ChangeSceneProcedure::OnAssetBundleLoadSuccess});
   }

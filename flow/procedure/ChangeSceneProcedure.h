@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "framework/procedure/ProcedureBase.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventArgs.h"
+#include "framework/procedure/ProcedureBase.h"
 
 class ChangeSceneProcedure : public ProcedureBase {
   ENGINE_TYPE(ChangeSceneProcedure, ProcedureBase)

@@ -199,7 +199,8 @@ void GameLogicProcedure::OnLeave(const ProcedureOwnerPtr&) {
 void GameLogicProcedure::ResetGameState() {
   engine::World& w = engine::world();
   // Only managers that exist: a reset must not make them.
-  if (CharacteristicManager* characteristics = w.FindFirst<CharacteristicManager>()) characteristics->ResetAllData();
+  if (CharacteristicManager* characteristics = w.FindFirst<CharacteristicManager>())
+    characteristics->ResetAllData();
   if (InventoryManager::Exists()) InventoryManager::Instance()->ClearAllItem();
   if (NarrativeManager* story = w.FindFirst<NarrativeManager>())
     if (NarrativeDataBase* variables = story->DataBase()) variables->ClearAllData();
@@ -246,7 +247,9 @@ void GameLogicProcedure::OnGameOver(Ending* ending) {
   if (ending) FireOnBus(OnStoryEndingCompletedEventArgs(ending));
 }
 
-void GameLogicProcedure::OnGameEndingCompleted(Ending* ending) { FireOnBus(EndingCompletedEventArgs(ending)); }
+void GameLogicProcedure::OnGameEndingCompleted(Ending* ending) {
+  FireOnBus(EndingCompletedEventArgs(ending));
+}
 
 void GameLogicProcedure::OnArchiveCompleted(::Archive* archive) {
   if (archive) FireOnBus(ArchiveCompletedEventArgs(archive));
@@ -307,7 +310,8 @@ void GameLogicProcedure::OnStoryEndingCompleted(EventArgs& e) {
   const Ending* ending = args.ending;
   if (!ending) return;  // no ending to count or show
   const bool success = !ending->isGameOverEnding;
-  if (success) MessageSystem::PushNotify({engine::Value(std::string("(达成成功结局)\n") + ending->DisplayName())});
+  if (success)
+    MessageSystem::PushNotify({engine::Value(std::string("(达成成功结局)\n") + ending->DisplayName())});
   if (SaveComponent* save = GameEntry::Save()) {
     Increment(*save, Keys::GamePlayedCountKey);
     if (success) Increment(*save, Keys::GameSuccessCountKey);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/type.h"
-#include "framework/procedure/ProcedureBase.h"
 #include "framework/base/GameManager.h"
 #include "framework/event/EventArgs.h"
+#include "framework/procedure/ProcedureBase.h"
 
 struct Ending;
 struct Archive;

@@ -29,7 +29,8 @@ constexpr const char* kReportName<EndingManagerInitSuccessEventArgs> = "EndingMa
 template <>
 constexpr const char* kReportName<ArchiveManagerInitSuccessEventArgs> = "ArchiveManagerInitSuccessEventArgs";
 template <>
-constexpr const char* kReportName<ProgressManagerInitSuccessEventArgs> = "ProgressManagerInitSuccessEventArgs";
+constexpr const char* kReportName<ProgressManagerInitSuccessEventArgs> =
+    "ProgressManagerInitSuccessEventArgs";
 template <>
 constexpr const char* kReportName<AbilityManagerInitSuccessEventArgs> = "AbilityManagerInitSuccessEventArgs";
 constexpr const char* kStoreReport = "VexmoraManager.OnInitSuccessCallback";
@@ -85,7 +86,8 @@ void InitializationProcedure::OnEnter(const ProcedureOwnerPtr& given) {
     resource->Init();
   AdsManager::Instance()->Init();
   store->Init();
-  if (!EndingManager::Instance()->LoadCompleteEndings()) Count(kReportName<EndingManagerInitSuccessEventArgs>);
+  if (!EndingManager::Instance()->LoadCompleteEndings())
+    Count(kReportName<EndingManagerInitSuccessEventArgs>);
   if (!ArchiveManager::Instance()->LoadArchives()) Count(kReportName<ArchiveManagerInitSuccessEventArgs>);
   ProgressManager::Instance()->InitProgressData();
   AbilityManager::Instance()->Init();
@@ -98,6 +100,7 @@ void InitializationProcedure::OnUpdate(const ProcedureOwnerPtr&) {
 }
 
 void InitializationProcedure::OnLeave(const ProcedureOwnerPtr&) {
-  VexmoraManager::Instance()->OnInitSuccessCallback.Remove({this, &InitializationProcedure::OnVexmoraInitSuccess});
+  VexmoraManager::Instance()->OnInitSuccessCallback.Remove(
+      {this, &InitializationProcedure::OnVexmoraInitSuccess});
   if (EventComponent* bus = GameEntry::Event()) Join(*bus, this, false);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "framework/procedure/ProcedureBase.h"
 #include "framework/event/EventArgs.h"
+#include "framework/procedure/ProcedureBase.h"
 
 class InitializationProcedure : public ProcedureBase {
   ENGINE_TYPE(InitializationProcedure, ProcedureBase)

@@ -25,7 +25,8 @@ QVD_LoginModule* LoginProcedure::LoginModule() {
 }
 
 QVD_AntiAddictionModule* LoginProcedure::AntiAddictionModule() {
-  if (!antiAddictionModule) antiAddictionModule = VexmoraManager::Instance()->GetModule<QVD_AntiAddictionModule>();
+  if (!antiAddictionModule)
+    antiAddictionModule = VexmoraManager::Instance()->GetModule<QVD_AntiAddictionModule>();
   return antiAddictionModule.get();
 }
 

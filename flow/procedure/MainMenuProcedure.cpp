@@ -1,12 +1,12 @@
 #include "flow/procedure/MainMenuProcedure.h"
 
 #include "flow/procedure/ChangeSceneProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/QVD_ZentrixModule.h"

@@ -2,12 +2,12 @@
 
 #include "engine/core/log.h"
 #include "flow/procedure/InitializationProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"
@@ -35,7 +35,8 @@ void SplashProcedure::OnEnter(const ProcedureOwnerPtr& given) {
     return;
   }
   if (bus)
-    bus->Subscription<LaunchVideoCompletedEventArgs>(EventHandler{this, &SplashProcedure::OnLaunchVideoCompleted});
+    bus->Subscription<LaunchVideoCompletedEventArgs>(
+        EventHandler{this, &SplashProcedure::OnLaunchVideoCompleted});
   if (!ui) return;
   ui->OpenUIForm(Forms::LaunchMenuKey);
 }
@@ -63,7 +64,8 @@ void SplashProcedure::OnLaunchVideoCompleted(EventArgs&) {
     engine::Ref<SplashProcedure> self(this);
     machine->WaitFrameToInvoke(
         [self] {
-          if (SplashProcedure* splash = self.get()) splash->ChangeProcedure<InitializationProcedure>(splash->owner);
+          if (SplashProcedure* splash = self.get())
+            splash->ChangeProcedure<InitializationProcedure>(splash->owner);
         },
         1);
   }
@@ -78,5 +80,6 @@ void SplashProcedure::OnFlashBackingComplete(EventArgs&) {
 
 void SplashProcedure::OnLeave(const ProcedureOwnerPtr&) {
   if (EventComponent* bus = GameEntry::Event())
-    bus->UnSubscription<LaunchVideoCompletedEventArgs>(EventHandler{this, &SplashProcedure::OnLaunchVideoCompleted});
+    bus->UnSubscription<LaunchVideoCompletedEventArgs>(
+        EventHandler{this, &SplashProcedure::OnLaunchVideoCompleted});
 }

@@ -1,8 +1,8 @@
 // The first procedure: counts launches, then the first-launch guide or the launch video.
 #pragma once
 
-#include "framework/procedure/ProcedureBase.h"
 #include "framework/event/EventArgs.h"
+#include "framework/procedure/ProcedureBase.h"
 
 class SplashProcedure : public ProcedureBase {
   ENGINE_TYPE(SplashProcedure, ProcedureBase)

@@ -12,8 +12,9 @@
 
 Progress CreateProgress(std::string progressName, std::string sceneName, const NarrativeGraph* graph,
                         const NarrativeNode* node, const std::vector<NarrativeData>& narrativeDatas,
-                        const std::vector<std::shared_ptr<ItemStack>>& stacks, const CharacteristicCollection* collection,
-                        const MissionLine* missionLine, engine::DateTime saveTime) {
+                        const std::vector<std::shared_ptr<ItemStack>>& stacks,
+                        const CharacteristicCollection* collection, const MissionLine* missionLine,
+                        engine::DateTime saveTime) {
   Progress p;
   p.progressName = std::move(progressName);
   p.sceneName = std::move(sceneName);
@@ -26,10 +27,12 @@ Progress CreateProgress(std::string progressName, std::string sceneName, const N
     engine::LogWarning(std::string("save slot: the story variables cannot be written (") + e.what() + ")");
   }
   p.itemStackDataList = InventoryProgressPart::CreateItemStacks(stacks);
-  if (collection) p.characteristicDataList = CharacteristicProgressPart::CreateRecords(collection->collection);
+  if (collection)
+    p.characteristicDataList = CharacteristicProgressPart::CreateRecords(collection->collection);
   if (missionLine) {
     p.missionConfigDataList = MissionProgressPart::CreateRecords(missionLine->completeMissions(), true);
-    std::vector<MissionConfigData> current = MissionProgressPart::CreateRecords(missionLine->currentMissions(), false);
+    std::vector<MissionConfigData> current =
+        MissionProgressPart::CreateRecords(missionLine->currentMissions(), false);
     p.missionConfigDataList.insert(p.missionConfigDataList.end(), current.begin(), current.end());
   }
   p.saveTime = saveTime;

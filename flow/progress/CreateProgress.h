@@ -20,5 +20,6 @@ struct ItemStack;
 // made without a collection / mission line keeps neither, so it restores neither.
 Progress CreateProgress(std::string progressName, std::string sceneName, const NarrativeGraph* graph,
                         const NarrativeNode* node, const std::vector<NarrativeData>& narrativeDatas,
-                        const std::vector<std::shared_ptr<ItemStack>>& stacks, const CharacteristicCollection* collection,
-                        const MissionLine* missionLine, engine::DateTime saveTime);
+                        const std::vector<std::shared_ptr<ItemStack>>& stacks,
+                        const CharacteristicCollection* collection, const MissionLine* missionLine,
+                        engine::DateTime saveTime);

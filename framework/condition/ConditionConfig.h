@@ -8,7 +8,8 @@
 #include "engine/events/bound.h"
 #include "framework/condition/ConditionType.h"
 
-// A designer-bound predicate: a target (scene object or asset), one of its registered methods and fixed arguments.
+// A designer-bound predicate: a target (scene object or asset), one of its registered methods and fixed
+// arguments.
 using BooleanCondition = engine::BoundPredicate;
 
 // One link of a chain: it holds when the predicate answers `value`.

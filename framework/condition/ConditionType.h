@@ -39,12 +39,18 @@ bool ChainResult(const Links& links, TypeOf typeOf, Holds holds) {
 template <class T>
 bool Relate(const T& stored, const T& value, RelationalType relation) {
   switch (relation) {
-    case RelationalType::Equal: return stored == value;
-    case RelationalType::Greater: return stored > value;
-    case RelationalType::GreaterEqual: return stored >= value;
-    case RelationalType::Less: return stored < value;
-    case RelationalType::LessEqual: return stored <= value;
-    case RelationalType::NotEqual: return stored != value;
+    case RelationalType::Equal:
+      return stored == value;
+    case RelationalType::Greater:
+      return stored > value;
+    case RelationalType::GreaterEqual:
+      return stored >= value;
+    case RelationalType::Less:
+      return stored < value;
+    case RelationalType::LessEqual:
+      return stored <= value;
+    case RelationalType::NotEqual:
+      return stored != value;
   }
   return false;
 }

@@ -9,11 +9,15 @@ bool SaveDataCondition::GetResult(const std::string& key) const {
   SaveComponent* save = GameEntry::Save();
   if (!save) return false;
   switch (dataValueType) {
-    case DataValueType::Int: return Relate(save->Load<int>(key), intValue, relationalType);
-    case DataValueType::Float: return Relate(save->Load<float>(key), floatValue, relationalType);
-    case DataValueType::Bool: return Relate(int(save->Load<bool>(key)), int(boolValue), relationalType);
+    case DataValueType::Int:
+      return Relate(save->Load<int>(key), intValue, relationalType);
+    case DataValueType::Float:
+      return Relate(save->Load<float>(key), floatValue, relationalType);
+    case DataValueType::Bool:
+      return Relate(int(save->Load<bool>(key)), int(boolValue), relationalType);
     case DataValueType::String:
-      return RelateText(std::optional<std::string>(save->Load<std::string>(key)), stringValue, relationalType);
+      return RelateText(std::optional<std::string>(save->Load<std::string>(key)), stringValue,
+                        relationalType);
   }
   return false;
 }

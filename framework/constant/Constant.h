@@ -1,4 +1,5 @@
-// The framework's constant tables: save keys, scene names, media and pack paths, easter-egg keys, report events.
+// The framework's constant tables: save keys, scene names, media and pack paths, easter-egg keys, report
+// events.
 #pragma once
 
 #include <string>
@@ -23,8 +24,10 @@ struct SaveDataConstant {
 
 struct EasterEggs {
   static constexpr const char* MenuTitle_LockedKey = "MenuTitle_Locked";
-  static constexpr const char* MenuTitle_DialogueFirstPhaseTriggeredKey = "MenuTitle_DialogueFirstPhaseTriggered";
-  static constexpr const char* PauseTitle_DialogueFirstPhaseTriggeredKey = "PauseTitle_DialogueFirstPhaseTriggered";
+  static constexpr const char* MenuTitle_DialogueFirstPhaseTriggeredKey =
+      "MenuTitle_DialogueFirstPhaseTriggered";
+  static constexpr const char* PauseTitle_DialogueFirstPhaseTriggeredKey =
+      "PauseTitle_DialogueFirstPhaseTriggered";
 };
 
 struct SceneConstant {
@@ -34,9 +37,13 @@ struct SceneConstant {
 };
 
 struct Resources {
-  static std::string GetEndingVideoPath(std::string_view name) { return "Videos/Endings/" + std::string(name); }
+  static std::string GetEndingVideoPath(std::string_view name) {
+    return "Videos/Endings/" + std::string(name);
+  }
   // An image path, whatever the name says.
-  static std::string GetImageVideoPath(std::string_view name) { return "Images/Endings/" + std::string(name); }
+  static std::string GetImageVideoPath(std::string_view name) {
+    return "Images/Endings/" + std::string(name);
+  }
 };
 
 struct AssetPath {

@@ -25,8 +25,7 @@ class BaseEventArgs : public EventArgs {
 };
 
 #define GAME_EMPTY_ARGS(Name, Base) \
-  class Name : public Base {        \
-  };
+  class Name : public Base {};
 
 class UIFormEventArgs : public BaseEventArgs {
  public:
@@ -54,7 +53,8 @@ class LoadSceneFailureEventArgs final : public BaseEventArgs {
 };
 class AssetBundleLoadSuccessEventArgs final : public BaseEventArgs {
  public:
-  AssetBundleLoadSuccessEventArgs(const engine::AssetBundle* b, std::string p) : bundle(b), path(std::move(p)) {}
+  AssetBundleLoadSuccessEventArgs(const engine::AssetBundle* b, std::string p)
+      : bundle(b), path(std::move(p)) {}
   const engine::AssetBundle* const bundle;
   const std::string path;  // relative to the bundle folder
 };
@@ -95,7 +95,8 @@ class MessagePopedEventArgs final : public BaseEventArgs {
 };
 class NotifyPushedEventArgs final : public BaseEventArgs {
  public:
-  NotifyPushedEventArgs(const engine::Sprite* image, std::string notify) : Image(image), Notify(std::move(notify)) {}
+  NotifyPushedEventArgs(const engine::Sprite* image, std::string notify)
+      : Image(image), Notify(std::move(notify)) {}
   const engine::Sprite* const Image;  // may be nothing
   const std::string Notify;
 };

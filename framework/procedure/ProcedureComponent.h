@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/procedure/ProcedureBase.h"
 #include "framework/base/ComponentBase.h"
+#include "framework/procedure/ProcedureBase.h"
 
 class ProcedureComponent final : public ComponentBase {
   ENGINE_TYPE(ProcedureComponent, ComponentBase)

@@ -1,6 +1,6 @@
-// A save slot: the scene, story position and variables, items, characteristics and missions of a running game.
-// Only the record: each saved subsystem fills its own fields (ProgressPart), and the flow's CreateProgress makes
-// a whole record from the models, which sit above this layer.
+// A save slot: the scene, story position and variables, items, characteristics and missions of a running
+// game. Only the record: each saved subsystem fills its own fields (ProgressPart), and the flow's
+// CreateProgress makes a whole record from the models, which sit above this layer.
 #pragma once
 
 #include <memory>

@@ -55,8 +55,10 @@ void ResourceComponent::Record(const std::shared_ptr<engine::AssetBundle>& bundl
   if (!BundleHasLoaded(path)) loadedBundlePath.push_back(path);
 }
 
-void ResourceComponent::FireLoaded(const std::shared_ptr<engine::AssetBundle>& bundle, const std::string& path) {
-  if (EventComponent* bus = eventComponent.get()) bus->Fire(AssetBundleLoadSuccessEventArgs(bundle.get(), path));
+void ResourceComponent::FireLoaded(const std::shared_ptr<engine::AssetBundle>& bundle,
+                                   const std::string& path) {
+  if (EventComponent* bus = eventComponent.get())
+    bus->Fire(AssetBundleLoadSuccessEventArgs(bundle.get(), path));
 }
 
 engine::Routine ResourceComponent::BundleRoutine(std::string path) {

@@ -12,10 +12,18 @@ bool DefaultSaveHelper::Store(std::string_view key, const StoredValue& value) {
   if (!p) return false;
   bool stored = false;
   switch (SaveKind(value.index())) {
-    case SaveKind::Int: stored = p->SetInt(key, std::get<size_t(SaveKind::Int)>(value)); break;
-    case SaveKind::Float: stored = p->SetFloat(key, std::get<size_t(SaveKind::Float)>(value)); break;
-    case SaveKind::Bool: stored = p->SetInt(key, std::get<size_t(SaveKind::Bool)>(value) ? 1 : 0); break;
-    case SaveKind::String: stored = p->SetString(key, std::get<size_t(SaveKind::String)>(value)); break;
+    case SaveKind::Int:
+      stored = p->SetInt(key, std::get<size_t(SaveKind::Int)>(value));
+      break;
+    case SaveKind::Float:
+      stored = p->SetFloat(key, std::get<size_t(SaveKind::Float)>(value));
+      break;
+    case SaveKind::Bool:
+      stored = p->SetInt(key, std::get<size_t(SaveKind::Bool)>(value) ? 1 : 0);
+      break;
+    case SaveKind::String:
+      stored = p->SetString(key, std::get<size_t(SaveKind::String)>(value));
+      break;
     case SaveKind::Date:
     case SaveKind::Structure:
       // Answering true here would tell the caller a record was kept that is gone.
@@ -31,12 +39,17 @@ std::optional<StoredValue> DefaultSaveHelper::Fetch(std::string_view key, SaveKi
   engine::PreferenceStore* p = prefs();
   if (!p) return std::nullopt;
   switch (kind) {
-    case SaveKind::Int: return StoredValue(std::in_place_index<size_t(SaveKind::Int)>, p->GetInt(key));
-    case SaveKind::Float: return StoredValue(std::in_place_index<size_t(SaveKind::Float)>, p->GetFloat(key));
-    case SaveKind::Bool: return StoredValue(std::in_place_index<size_t(SaveKind::Bool)>, p->GetInt(key) == 1);
-    case SaveKind::String: return StoredValue(std::in_place_index<size_t(SaveKind::String)>, p->GetString(key));
+    case SaveKind::Int:
+      return StoredValue(std::in_place_index<size_t(SaveKind::Int)>, p->GetInt(key));
+    case SaveKind::Float:
+      return StoredValue(std::in_place_index<size_t(SaveKind::Float)>, p->GetFloat(key));
+    case SaveKind::Bool:
+      return StoredValue(std::in_place_index<size_t(SaveKind::Bool)>, p->GetInt(key) == 1);
+    case SaveKind::String:
+      return StoredValue(std::in_place_index<size_t(SaveKind::String)>, p->GetString(key));
     case SaveKind::Date:
-    case SaveKind::Structure: return std::nullopt;
+    case SaveKind::Structure:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -28,8 +28,7 @@ class JsonUtil {
   // The compact JSON text of a record, or of a list as a bare array. A text that cannot be written
   // (a string that is not UTF-8) throws engine::ContentError.
   template <class T>
-    requires(!std::is_pointer_v<T>)
-  static std::string ToJson(const T& obj) {
+  requires(!std::is_pointer_v<T>) static std::string ToJson(const T& obj) {
     try {
       if constexpr (json_util_detail::IsList<T>::value) {
         // The pack reads {"data":[...]}: the array is what lies between the prefix and the last brace.

@@ -19,7 +19,8 @@ struct SaveFolderSetting {
 };
 
 std::filesystem::path UserDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "narrative-game";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "narrative-game";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/narrative-game";
   return std::filesystem::current_path() / "save";
@@ -27,7 +28,9 @@ std::filesystem::path UserDataFolder() {
 
 }  // namespace
 
-std::vector<std::string>& SaveComponent::HelpersName() { return engine::World::current().Static<HelperNames>().names; }
+std::vector<std::string>& SaveComponent::HelpersName() {
+  return engine::World::current().Static<HelperNames>().names;
+}
 
 void SaveComponent::SetSaveFolder(std::filesystem::path folder) {
   engine::World::current().Static<SaveFolderSetting>().folder = std::move(folder);

@@ -38,8 +38,8 @@ struct IsList<std::vector<E, A>> : std::true_type {};
 template <class T>
 std::string TypeName() {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                   &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
 }
 
@@ -78,12 +78,16 @@ std::string TagOf() {
 template <class T>
 StoredValue ToStored(const T& value) {
   constexpr SaveKind kind = KindOf<T>();
-  if constexpr (kind == SaveKind::Bool) return StoredValue(std::in_place_index<size_t(SaveKind::Bool)>, value);
-  else if constexpr (kind == SaveKind::Int) return StoredValue(std::in_place_index<size_t(SaveKind::Int)>, int32_t(value));
-  else if constexpr (kind == SaveKind::Float) return StoredValue(std::in_place_index<size_t(SaveKind::Float)>, value);
+  if constexpr (kind == SaveKind::Bool)
+    return StoredValue(std::in_place_index<size_t(SaveKind::Bool)>, value);
+  else if constexpr (kind == SaveKind::Int)
+    return StoredValue(std::in_place_index<size_t(SaveKind::Int)>, int32_t(value));
+  else if constexpr (kind == SaveKind::Float)
+    return StoredValue(std::in_place_index<size_t(SaveKind::Float)>, value);
   else if constexpr (kind == SaveKind::String)
     return StoredValue(std::in_place_index<size_t(SaveKind::String)>, std::string(std::string_view(value)));
-  else if constexpr (kind == SaveKind::Date) return StoredValue(std::in_place_index<size_t(SaveKind::Date)>, value);
+  else if constexpr (kind == SaveKind::Date)
+    return StoredValue(std::in_place_index<size_t(SaveKind::Date)>, value);
   else {
     engine::Json scratch;
     engine::Archive a = engine::Archive::Writer(scratch);
@@ -96,7 +100,8 @@ StoredValue ToStored(const T& value) {
 template <class T>
 T FromStored(std::string_view key, const StoredValue& v) {
   constexpr SaveKind kind = KindOf<T>();
-  if constexpr (kind == SaveKind::Int) return T(std::get<size_t(SaveKind::Int)>(v));
+  if constexpr (kind == SaveKind::Int)
+    return T(std::get<size_t(SaveKind::Int)>(v));
   else if constexpr (kind == SaveKind::Structure) {
     const SavedStructure& s = std::get<size_t(SaveKind::Structure)>(v);
     T out{};
@@ -127,8 +132,9 @@ class SaveHelperBase : public engine::Entity {
   template <class T>
   T Load(std::string_view key) {
     static_assert(!std::is_same_v<T, std::string_view> && !std::is_pointer_v<T>, "load text as std::string");
-    std::optional<StoredValue> v = Fetch(key, save_detail::KindOf<T>(),
-                                         save_detail::KindOf<T>() == SaveKind::Structure ? save_detail::TagOf<T>() : "");
+    std::optional<StoredValue> v =
+        Fetch(key, save_detail::KindOf<T>(),
+              save_detail::KindOf<T>() == SaveKind::Structure ? save_detail::TagOf<T>() : "");
     if (!v || v->index() != size_t(save_detail::KindOf<T>())) return T{};
     return save_detail::FromStored<T>(key, *v);
   }

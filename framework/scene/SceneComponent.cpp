@@ -37,7 +37,8 @@ void SceneComponent::Awake() {
   world().KeepAcrossLoads(object());
 }
 
-void SceneComponent::LoadScene(const std::string& sceneName, std::function<void()> callback, bool autoActive) {
+void SceneComponent::LoadScene(const std::string& sceneName, std::function<void()> callback,
+                               bool autoActive) {
   StartRoutine(SceneRoutine(sceneName, std::move(callback), autoActive));
 }
 
@@ -95,7 +96,8 @@ bool SceneComponent::HasScene(const std::string& sceneName) const {
   const auto* pack = manifest->Find(Constant::AssetPath::ScenesAssetBundlePath + Lower(sceneName));
   if (!pack) return false;
   std::string wanted = Lower("scenes/" + sceneName + ".json");
-  return std::any_of(pack->files.begin(), pack->files.end(), [&](const std::string& f) { return Lower(f) == wanted; });
+  return std::any_of(pack->files.begin(), pack->files.end(),
+                     [&](const std::string& f) { return Lower(f) == wanted; });
 }
 
 void SceneComponent::ActiveCurrentLoadedScene() {

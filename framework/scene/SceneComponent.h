@@ -20,7 +20,8 @@ class SceneComponent final : public ComponentBase {
   // LoadSceneSuccessEventArgs once the new scene is active, after `callback`. A blank name does
   // nothing; a name the build does not have, or a load that fails, reports LoadSceneFailureEventArgs.
   // Loads under way go on to their own end.
-  void LoadScene(const std::string& sceneName, std::function<void()> callback = nullptr, bool autoActive = true);
+  void LoadScene(const std::string& sceneName, std::function<void()> callback = nullptr,
+                 bool autoActive = true);
   std::string GetCurrentSceneName() const;
   // Whether the build has the scene: the pack manifest lists its pack (or it is in the loaded content,
   // as the entry scene is); with loose content, whether the content has its scene file.

@@ -25,7 +25,8 @@ engine::CursorLockMode ScreenSetter::CursorLockMode() {
 }
 
 void ScreenSetter::SetCursorLockMode(engine::CursorLockMode mode) {
-  if (ScreenSetter* setter = engine::World::current().FindFirst<ScreenSetter>()) setter->cursorLockMode = mode;
+  if (ScreenSetter* setter = engine::World::current().FindFirst<ScreenSetter>())
+    setter->cursorLockMode = mode;
 }
 
 engine::CursorLockMode ScreenSetter::Origin_CursorLockMode() {
@@ -36,7 +37,9 @@ void ScreenSetter::SetOrigin_CursorLockMode(engine::CursorLockMode mode) {
   engine::World::current().Static<OriginLock>().mode = mode;
 }
 
-void ScreenSetter::OnGameEndingCompletedEventHandler(Ending*) { cursorLockMode = engine::CursorLockMode::None; }
+void ScreenSetter::OnGameEndingCompletedEventHandler(Ending*) {
+  cursorLockMode = engine::CursorLockMode::None;
+}
 
 void ScreenSetter::SetSucceedSource(SucceedSource source) { CurrentSucceedSource() = source; }
 

@@ -14,7 +14,8 @@ void SettingManager::SettingInit() {
   const char* key = Constant::SaveDataConstant::GameSettingKey;
   setting = save && save->HasKey(key) ? save->Load<GameSetting>(key) : GameSetting{};
   Apply();
-  if (EventComponent* bus = GameEntry::Event()) bus->Fire<GameSettingInitSuccessEventArgs>(GameSettingInitSuccessEventArgs());
+  if (EventComponent* bus = GameEntry::Event())
+    bus->Fire<GameSettingInitSuccessEventArgs>(GameSettingInitSuccessEventArgs());
 }
 
 void SettingManager::Apply() const {

@@ -1,4 +1,5 @@
-// Keeps the settings for the run: loaded at start-up, applied to the engine, written when the settings screen closes.
+// Keeps the settings for the run: loaded at start-up, applied to the engine, written when the settings screen
+// closes.
 #pragma once
 
 #include "framework/base/Singleton.h"

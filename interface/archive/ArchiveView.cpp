@@ -68,7 +68,9 @@ void ArchiveView::ShowArchiveInfoUI(const std::shared_ptr<Archive>& archive) {
   if (ArchiveInfoUI* info = archiveInfoUI.get()) info->ShowArchiveInfo(archive);
 }
 
-engine::Routine ArchiveView::ProgressSliderFadeToValue(float target) { return SliderCountUp(progressSlider, target); }
+engine::Routine ArchiveView::ProgressSliderFadeToValue(float target) {
+  return SliderCountUp(progressSlider, target);
+}
 
 void ArchiveView::Reflect(engine::Archive& a) {
   GridView::Reflect(a);

@@ -1,4 +1,5 @@
-// One floating change label ("+3" green, "-2" red, with the statistic's icon) that flies to its anchor and fades away.
+// One floating change label ("+3" green, "-2" red, with the statistic's icon) that flies to its anchor and
+// fades away.
 #pragma once
 
 #include "engine/ui/graphic.h"

@@ -82,7 +82,8 @@ void CharacteristicChangedEffectController::Spawn(CharacteristicUnit* unit, cons
   if (CharacteristicUnitUIConfig* config = unit->Config())
     if (engine::Texture2D* icon = config->Icon()) picture = icon->wholeSprite();
   glm::vec2 target = to->anchoredPosition();
-  effect->StartEffect(unit->intvalue - unit->IntvalueLast, picture, target.x, target.y, to->transform().localPosition.z);
+  effect->StartEffect(unit->intvalue - unit->IntvalueLast, picture, target.x, target.y,
+                      to->transform().localPosition.z);
 }
 
 void CharacteristicChangedEffectController::Reflect(engine::Archive& a) {

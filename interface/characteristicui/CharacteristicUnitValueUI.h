@@ -1,4 +1,5 @@
-// One statistic's bar: a slider with a value text, styled by the statistic's look and refreshed by its notices.
+// One statistic's bar: a slider with a value text, styled by the statistic's look and refreshed by its
+// notices.
 #pragma once
 
 #include <string>

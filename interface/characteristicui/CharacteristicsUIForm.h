@@ -9,8 +9,8 @@
 class CharacteristicsUIForm : public engine::Behaviour {
   ENGINE_TYPE(CharacteristicsUIForm, engine::Behaviour)
  public:
-  engine::Ref<engine::RectTransform> root;      // layout parent of the bars
-  engine::Ref<engine::Template> unitPrefab;     // carries a CharacteristicUnitValueUI
+  engine::Ref<engine::RectTransform> root;   // layout parent of the bars
+  engine::Ref<engine::Template> unitPrefab;  // carries a CharacteristicUnitValueUI
 
   // One bar per unit of the manager's collection, in list order; nothing without collection or root.
   void InitializationUI();

@@ -2,11 +2,13 @@
 
 void ClickInteractiveUI::Awake() {
   InteractiveUI::Awake();
-  if (engine::Button* button = leaveButton.get()) button->onClick.Add({static_cast<InteractiveUI*>(this), &InteractiveUI::CloseInteractive});
+  if (engine::Button* button = leaveButton.get())
+    button->onClick.Add({static_cast<InteractiveUI*>(this), &InteractiveUI::CloseInteractive});
 }
 
 void ClickInteractiveUI::OnDestroy() {
-  if (engine::Button* button = leaveButton.get()) button->onClick.Remove({static_cast<InteractiveUI*>(this), &InteractiveUI::CloseInteractive});
+  if (engine::Button* button = leaveButton.get())
+    button->onClick.Remove({static_cast<InteractiveUI*>(this), &InteractiveUI::CloseInteractive});
   InteractiveUI::OnDestroy();
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "interface/display/DisplayUI.h"
 #include "framework/audio/SoundConfig.h"
+#include "interface/display/DisplayUI.h"
 
 class DialogueDisplayUI : public DisplayUI {
   ENGINE_TYPE(DialogueDisplayUI, DisplayUI)

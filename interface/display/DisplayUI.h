@@ -14,7 +14,7 @@ double DesignerSeconds(float seconds);
 class DisplayUI : public engine::Behaviour {
   ENGINE_TYPE(DisplayUI, engine::Behaviour)
  public:
-  engine::Ref<StoryUIForm> ParentUIForm;        // set by the screen when it is created, or by Init
+  engine::Ref<StoryUIForm> ParentUIForm;          // set by the screen when it is created, or by Init
   engine::Multicast<> ShowDisplayFinishCallBack;  // the screen adds its TryUpdateOptionButton
 
   void Init(StoryUIForm* parent);

@@ -12,8 +12,8 @@ class VideoDisplayUI : public DisplayUI {
   ENGINE_TYPE(VideoDisplayUI, DisplayUI)
  public:
   engine::Ref<engine::VideoTexture> videoPlayer;  // renders into the view
-  glm::vec2 originPos{0.0f};   // the view's anchored position when it was created
-  glm::vec2 originSize{0.0f};  // and its size
+  glm::vec2 originPos{0.0f};                      // the view's anchored position when it was created
+  glm::vec2 originSize{0.0f};                     // and its size
   engine::Ref<engine::RectTransform> rt;
 
   const engine::TypeInfo& DisplayNodeType() const override { return VideoDisplayNode::StaticType(); }

@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/overlayui/OverlayUIForm.h"
 

@@ -19,7 +19,8 @@ void EndingScreenUIForm::Awake() {
     player->targetTexture = texture;
     player->loopPointReached.Add({this, &EndingScreenUIForm::OnVideoPlayEnd});
   }
-  if (engine::Button* b = restartButton.get()) b->onClick.Add({this, &EndingScreenUIForm::RestartGameButtonClick});
+  if (engine::Button* b = restartButton.get())
+    b->onClick.Add({this, &EndingScreenUIForm::RestartGameButtonClick});
   if (engine::Button* b = backMainMenuButton.get())
     b->onClick.Add({this, &EndingScreenUIForm::BackToMainMenuButtonClick});
   endingui::SetContentShown(panel.get(), false);
@@ -139,7 +140,8 @@ void EndingScreenUIForm::BackToMainMenuButtonClick() {
 
 void EndingScreenUIForm::BackToMainMenu() {
   try {
-    if (InGameFlow* logic = endingui::InGame(ScreenName(), "go back to the main menu")) logic->BackToMainMenu();
+    if (InGameFlow* logic = endingui::InGame(ScreenName(), "go back to the main menu"))
+      logic->BackToMainMenu();
   } catch (const std::exception& e) {
     engine::LogWarning(std::string(ScreenName()) + ": the return to the main menu failed: " + e.what());
   }

@@ -11,12 +11,14 @@
 
 void EndingUIForm::Awake() {
   EndingScreenUIForm::Awake();
-  if (engine::Button* b = wallMenuButton.get()) b->onClick.Add({this, &EndingUIForm::ShowWallMenuButtonClick});
+  if (engine::Button* b = wallMenuButton.get())
+    b->onClick.Add({this, &EndingUIForm::ShowWallMenuButtonClick});
 }
 
 void EndingUIForm::OnDestroy() {
   EndingScreenUIForm::OnDestroy();
-  if (engine::Button* b = wallMenuButton.get()) b->onClick.Remove({this, &EndingUIForm::ShowWallMenuButtonClick});
+  if (engine::Button* b = wallMenuButton.get())
+    b->onClick.Remove({this, &EndingUIForm::ShowWallMenuButtonClick});
 }
 
 void EndingUIForm::OnGameEndingCompleted(std::shared_ptr<Ending> ending) {

@@ -11,8 +11,8 @@ class EndingUIForm final : public EndingScreenUIForm {
   engine::Ref<engine::Text> displayName;
   engine::Ref<engine::Text> description;
   engine::Ref<engine::Button> wallMenuButton;
-  engine::Ref<OverlayConfig> endingOverlay;   // optional: the card before the content
-  engine::Ref<OverlayConfig> defaultOverlay;  // optional: the restart card when the ending has none
+  engine::Ref<OverlayConfig> endingOverlay;       // optional: the card before the content
+  engine::Ref<OverlayConfig> defaultOverlay;      // optional: the restart card when the ending has none
   engine::Ref<engine::Texture2D> displayTexture;  // made when the form is created, when none is set
 
   void OnGameEndingCompleted(std::shared_ptr<Ending> ending);

@@ -65,7 +65,8 @@ void EndingDisplayGird::Awake() { EnsureTexture(); }
 
 void EndingDisplayGird::EnsureTexture() {
   if (!displayTexture) displayTexture = engine::Ref<engine::Texture2D>(MakeVideoTexture("EndingCellTexture"));
-  if (VideoPlayback* player = videoPlayer.get(); player && !player->targetTexture) player->targetTexture = displayTexture;
+  if (VideoPlayback* player = videoPlayer.get(); player && !player->targetTexture)
+    player->targetTexture = displayTexture;
 }
 
 void EndingDisplayGird::UpdateEndingInfo(std::shared_ptr<Ending> ending) {
@@ -130,11 +131,14 @@ void EndingsView::FadeShowProgressSlider() {
   if (progressFadeCor.running()) StopRoutine(progressFadeCor);
   if (engine::Slider* bar = progressSlider.get()) bar->SetValue(0);
   int reached = 0;
-  for (const std::shared_ptr<Ending>& ending : EndingManager::Instance()->CompleteEndings()) reached += ending != nullptr;
+  for (const std::shared_ptr<Ending>& ending : EndingManager::Instance()->CompleteEndings())
+    reached += ending != nullptr;
   progressFadeCor = StartRoutine(ProgressSliderFadeToValue(float(reached)));
 }
 
-engine::Routine EndingsView::ProgressSliderFadeToValue(float target) { return SliderCountUp(progressSlider, target); }
+engine::Routine EndingsView::ProgressSliderFadeToValue(float target) {
+  return SliderCountUp(progressSlider, target);
+}
 
 void EndingsView::Reflect(engine::Archive& a) {
   GridView::Reflect(a);

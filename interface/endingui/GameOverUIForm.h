@@ -11,7 +11,7 @@ class GameOverUIForm final : public EndingScreenUIForm {
   engine::Ref<engine::Text> displayNameText;
   engine::Ref<engine::Text> descriptionText;
   engine::Ref<OverlayConfig> gameOverAnimOverlayConfig;  // optional: the card before the content
-  engine::Ref<engine::Texture2D> animTexture;  // made when the form is created, when none is set
+  engine::Ref<engine::Texture2D> animTexture;            // made when the form is created, when none is set
 
   void OnGameOverHandler(std::shared_ptr<Ending> ending);
   void ShowGameOverView();

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/data/archive.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/data/archive.h"
 #include "engine/scene/world.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"

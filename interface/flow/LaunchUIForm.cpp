@@ -1,8 +1,8 @@
 #include "interface/flow/LaunchUIForm.h"
 
-#include "engine/data/archive.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/data/archive.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
 
@@ -45,7 +45,8 @@ void LaunchUIForm::Finish() {
 }
 
 void LaunchUIForm::OnDestroy() {
-  if (VideoPlayback* player = listened_.get()) player->loopPointReached.Remove({this, &LaunchUIForm::OnVideoEnd});
+  if (VideoPlayback* player = listened_.get())
+    player->loopPointReached.Remove({this, &LaunchUIForm::OnVideoEnd});
 }
 
 void LaunchUIForm::Reflect(engine::Archive& a) {

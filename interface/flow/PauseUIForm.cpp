@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/screen/ScreenSetter.h"
 
 void PauseUIForm::Awake() {
@@ -14,7 +14,8 @@ void PauseUIForm::Awake() {
 
 void PauseUIForm::OnDestroy() {
   if (engine::Button* b = resumeButton.get()) b->onClick.Remove({this, &PauseUIForm::OnResumeButtonClick});
-  if (engine::Button* b = mainMenuButton.get()) b->onClick.Remove({this, &PauseUIForm::OnMainMenuButtonClick});
+  if (engine::Button* b = mainMenuButton.get())
+    b->onClick.Remove({this, &PauseUIForm::OnMainMenuButtonClick});
 }
 
 void PauseUIForm::OnOpen() {
@@ -41,7 +42,8 @@ void PauseUIForm::OnMainMenuButtonClick() {
 
 InGameFlow* PauseUIForm::InGame(const char* action) {
   InGameFlow* logic = InGameFlow::Current();
-  if (!logic) engine::LogWarning(std::string("pause menu: cannot ") + action + ": play is not the current procedure");
+  if (!logic)
+    engine::LogWarning(std::string("pause menu: cannot ") + action + ": play is not the current procedure");
   return logic;
 }
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/data/archive.h"
 #include "engine/core/log.h"
+#include "engine/data/archive.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/base/GameEntry.h"
@@ -28,7 +28,8 @@ void PauseUIFormEasterEggs::PauseDialogueTextClicked() {
     return;
   }
   if (AllShown()) return;
-  if (engine::Text* label = pauseDialogueText.get()) label->SetText(firstPhasePauseTitleDialogues[size_t(index)]);
+  if (engine::Text* label = pauseDialogueText.get())
+    label->SetText(firstPhasePauseTitleDialogues[size_t(index)]);
   ++index;
   enableClickDialogueText = false;
   blocking_ = true;
@@ -61,7 +62,8 @@ void PauseUIFormEasterEggs::EndBlock() {
   MoveToRandomPos();
   if (Reports* reporting = Reports::Instance()) {
     // The date holds only digits, slashes, colons and a space: nothing to escape.
-    const std::string properties = "{\"TriggeredTime\":\"" + engine::Platform::Get().LocalNow().Format() + "\"}";
+    const std::string properties =
+        "{\"TriggeredTime\":\"" + engine::Platform::Get().LocalNow().Format() + "\"}";
     reporting->TrackEvent(Constant::ZentrixReportKey::PauseMenuTitleEasterEggsTriggeredKey, properties);
   }
 }

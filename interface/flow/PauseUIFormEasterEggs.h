@@ -1,10 +1,9 @@
 // The pause title's easter egg: clicks show a sequence of lines, then make the title jump about.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/routine/routine.h"
 #include "engine/ui/graphic.h"

@@ -16,5 +16,6 @@ void RegisterFlowFormTypes() {
   Types::Register<ErrorUIForm>();
   Types::Register<PauseUIForm>();
   Types::Register<PauseUIFormEasterEggs>();
-  Types::Method<PauseUIFormEasterEggs>("PauseDialogueTextClicked", &PauseUIFormEasterEggs::PauseDialogueTextClicked);
+  Types::Method<PauseUIFormEasterEggs>("PauseDialogueTextClicked",
+                                       &PauseUIFormEasterEggs::PauseDialogueTextClicked);
 }

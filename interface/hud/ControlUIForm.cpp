@@ -1,22 +1,27 @@
 #include "interface/hud/ControlUIForm.h"
 
 #include "engine/core/log.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/services/Adverts.h"
 #include "framework/ui/UIComponent.h"
 
 void ControlUIForm::Awake() {
   if (engine::Button* b = pauseGameButton.get()) b->onClick.Add({this, &ControlUIForm::PauseGameButtonClick});
-  if (engine::Button* b = progressKeepButton.get()) b->onClick.Add({this, &ControlUIForm::ProgressKeepButtonClick});
-  if (engine::Button* b = progressLoadButton.get()) b->onClick.Add({this, &ControlUIForm::ProgressLoadButtonClick});
+  if (engine::Button* b = progressKeepButton.get())
+    b->onClick.Add({this, &ControlUIForm::ProgressKeepButtonClick});
+  if (engine::Button* b = progressLoadButton.get())
+    b->onClick.Add({this, &ControlUIForm::ProgressLoadButtonClick});
 }
 
 void ControlUIForm::OnDestroy() {
-  if (engine::Button* b = pauseGameButton.get()) b->onClick.Remove({this, &ControlUIForm::PauseGameButtonClick});
-  if (engine::Button* b = progressKeepButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressKeepButtonClick});
-  if (engine::Button* b = progressLoadButton.get()) b->onClick.Remove({this, &ControlUIForm::ProgressLoadButtonClick});
+  if (engine::Button* b = pauseGameButton.get())
+    b->onClick.Remove({this, &ControlUIForm::PauseGameButtonClick});
+  if (engine::Button* b = progressKeepButton.get())
+    b->onClick.Remove({this, &ControlUIForm::ProgressKeepButtonClick});
+  if (engine::Button* b = progressLoadButton.get())
+    b->onClick.Remove({this, &ControlUIForm::ProgressLoadButtonClick});
   // A reward that comes after the bar is gone must not reach it.
   StopWaitingForReward();
 }

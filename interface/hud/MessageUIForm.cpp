@@ -7,9 +7,9 @@
 #include "engine/core/report.h"
 #include "engine/data/scene_file.h"
 #include "engine/scene/world.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/hud/NotifyUI.h"
 #include "state/message/MessageSystem.h"
@@ -96,8 +96,8 @@ engine::Routine MessageUIForm::WaitToHide(float time) {
   HidePanel();
 }
 
-engine::Routine MessageUIForm::FadeCanvasGroup(engine::Ref<engine::CanvasGroup> group, float target, float speed,
-                                               bool show) {
+engine::Routine MessageUIForm::FadeCanvasGroup(engine::Ref<engine::CanvasGroup> group, float target,
+                                               float speed, bool show) {
   if (!group) co_return;
   target = std::clamp(target, 0.0f, 1.0f);
   for (;;) {

@@ -22,7 +22,7 @@ class MessageUIForm : public engine::Behaviour {
   // does not stop this component's routines.
   engine::Ref<engine::CanvasGroup> messagePanelCanvasGroup;
   engine::RoutineHandle _fadeCanvasGroupCor;
-  engine::Ref<engine::Template> notifyPrefab;         // a NotifyUI template; none: no notices
+  engine::Ref<engine::Template> notifyPrefab;          // a NotifyUI template; none: no notices
   engine::Ref<engine::RectTransform> notifySpawnPos;   // optional
   engine::Ref<engine::RectTransform> notifyTargetPos;  // optional
   float fadeSpeed = 3.0f;
@@ -52,7 +52,8 @@ class MessageUIForm : public engine::Behaviour {
   // The live panel of the scene, which may not be the instance that subscribed.
   static MessageUIForm* Live();
 
-  engine::Routine FadeCanvasGroup(engine::Ref<engine::CanvasGroup> group, float target, float speed, bool show);
+  engine::Routine FadeCanvasGroup(engine::Ref<engine::CanvasGroup> group, float target, float speed,
+                                  bool show);
   engine::Routine WaitToHide(float time);
   engine::Routine NotifyRoutine(std::string notify, engine::Ref<engine::Sprite> image);
   engine::Routine HideNotify(engine::Ref<NotifyUI> notice);

@@ -49,9 +49,11 @@ void InventoryUIForm::Awake() {
   }
   using Click = engine::Delegate<void()>;
   if (engine::Button* b = closeButton.get()) b->onClick.Add(Click{this, &InventoryUIForm::CloseUIForm});
-  if (engine::Button* b = disSelectButton.get()) b->onClick.Add(Click{this, &InventoryUIForm::DisCurrentSelectGrid});
+  if (engine::Button* b = disSelectButton.get())
+    b->onClick.Add(Click{this, &InventoryUIForm::DisCurrentSelectGrid});
   if (engine::Button* b = useButton.get()) b->onClick.Add(Click{this, &InventoryUIForm::UnOrUseCurrentItem});
-  if (engine::Button* b = discardButton.get()) b->onClick.Add(Click{this, &InventoryUIForm::DiscardCurrentItem});
+  if (engine::Button* b = discardButton.get())
+    b->onClick.Add(Click{this, &InventoryUIForm::DiscardCurrentItem});
   CloseUIForm();
   ForceUpdateAllUIGrid();
   engine::World::current().Static<InitFlag>().inited = true;

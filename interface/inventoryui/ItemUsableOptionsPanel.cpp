@@ -16,7 +16,8 @@ void ItemUsableOptionsPanel::OpenUsableConfig(ItemUsableConfig* config) {
   if (config) CreateOrUpdateOptions(config->usableOptions);
 }
 
-void ItemUsableOptionsPanel::CreateOrUpdateOptions(const std::vector<ItemUsableConfig::UsableOption>& usableOptions) {
+void ItemUsableOptionsPanel::CreateOrUpdateOptions(
+    const std::vector<ItemUsableConfig::UsableOption>& usableOptions) {
   // A copy: testing a condition runs content, which must not change the list under this loop.
   const std::vector<ItemUsableConfig::UsableOption> options = usableOptions;
   for (const ItemUsableConfig::UsableOption& option : options) {
@@ -59,7 +60,8 @@ void ItemUsableOptionsPanel::Reflect(engine::Archive& a) {
 
 // --- option button ---
 
-void ItemUsableOptionButton::UpdateOption(ItemUsableOptionsPanel* panel, const ItemUsableConfig::UsableOption& option) {
+void ItemUsableOptionButton::UpdateOption(ItemUsableOptionsPanel* panel,
+                                          const ItemUsableConfig::UsableOption& option) {
   if (_panel.get() != panel) _panel = panel;
   _usableOption = option;
   if (engine::Text* t = optionText.get()) t->SetText(option.OptionName());

@@ -1,9 +1,8 @@
 // Per-orientation layouts of an interface rectangle, and the canvas's reference resolution by screen size.
 #pragma once
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"

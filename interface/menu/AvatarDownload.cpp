@@ -20,9 +20,8 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 // The answer always comes a frame later, the way a download would.
 void Answer(FetchDone done, FetchResult result) {
-  engine::World::current().tasks().Post("avatar fetch", [done = std::move(done), r = std::move(result)]() mutable {
-    done(std::move(r));
-  });
+  engine::World::current().tasks().Post(
+      "avatar fetch", [done = std::move(done), r = std::move(result)]() mutable { done(std::move(r)); });
 }
 
 FetchResult Fetch(const std::string& address) {
@@ -70,7 +69,9 @@ const Fetcher& CurrentFetcher() {
   return set ? set : fallback;
 }
 
-void SetFetcher(Fetcher fetcher) { engine::World::current().Static<FetcherSlot>().fetcher = std::move(fetcher); }
+void SetFetcher(Fetcher fetcher) {
+  engine::World::current().Static<FetcherSlot>().fetcher = std::move(fetcher);
+}
 
 void FetchFromContent(const std::string& address, FetchDone done) {
   FetchResult r = Fetch(address);

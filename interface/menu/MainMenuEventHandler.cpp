@@ -27,19 +27,27 @@ void MainMenuEventHandler::OnGameStart(EventArgs&) { OnGameStartEvent.Invoke(); 
 void MainMenuEventHandler::OnOpenUIFormSuccess(EventArgs& e) {
   using K = Constant::UIConstant;
   const std::string& name = static_cast<UIFormEventArgs&>(e).UIFormName;
-  if (name == K::MainMenuKey) OnMainMenuOpenEvent.Invoke();
-  else if (name == K::WallMenuKey) OnWallMenuOpenEvent.Invoke();
-  else if (name == K::SettingMenuKey) OnSettingMenuOpenEvent.Invoke();
-  else if (name == K::AboutMenuKey) OnAboutMenuOpenEvent.Invoke();
+  if (name == K::MainMenuKey)
+    OnMainMenuOpenEvent.Invoke();
+  else if (name == K::WallMenuKey)
+    OnWallMenuOpenEvent.Invoke();
+  else if (name == K::SettingMenuKey)
+    OnSettingMenuOpenEvent.Invoke();
+  else if (name == K::AboutMenuKey)
+    OnAboutMenuOpenEvent.Invoke();
 }
 
 void MainMenuEventHandler::OnCloseUIFormSuccess(EventArgs& e) {
   using K = Constant::UIConstant;
   const std::string& name = static_cast<UIFormEventArgs&>(e).UIFormName;
-  if (name == K::MainMenuKey) OnMainMenuCloseEvent.Invoke();
-  else if (name == K::WallMenuKey) OnWallMenuCloseEvent.Invoke();
-  else if (name == K::SettingMenuKey) OnSettingMenuCloseEvent.Invoke();
-  else if (name == K::AboutMenuKey) OnAboutMenuCloseEvent.Invoke();
+  if (name == K::MainMenuKey)
+    OnMainMenuCloseEvent.Invoke();
+  else if (name == K::WallMenuKey)
+    OnWallMenuCloseEvent.Invoke();
+  else if (name == K::SettingMenuKey)
+    OnSettingMenuCloseEvent.Invoke();
+  else if (name == K::AboutMenuKey)
+    OnAboutMenuCloseEvent.Invoke();
 }
 
 void MainMenuEventHandler::Reflect(engine::Archive& a) {

@@ -1,10 +1,10 @@
 #include "interface/menu/MainMenuUIForm.h"
 
 #include "engine/core/log.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/ui/UIComponent.h"
 
@@ -40,7 +40,8 @@ void MainMenuUIForm::OnDestroy() {
 
 std::string MainMenuUIForm::SavedGameScene() {
   std::string scene;
-  if (SaveComponent* save = GameEntry::Save()) scene = save->Load<std::string>(Constant::SaveDataConstant::GameSceneKey);
+  if (SaveComponent* save = GameEntry::Save())
+    scene = save->Load<std::string>(Constant::SaveDataConstant::GameSceneKey);
   // An empty saved name would start nothing and leave the player on a closed menu.
   if (scene.empty()) scene = Constant::SceneConstant::PandrelTextKey;
   return scene;

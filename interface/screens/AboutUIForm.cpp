@@ -48,8 +48,8 @@ std::string AboutUIForm::IntroduceText() {
   int successes = Stored(Keys::GameSuccessCountKey);
   int watched = Stored(Keys::WatchAdsCountKey);
   auto n = [](int v) { return std::to_string(v); };
-  return "启动游戏" + n(launches) + "次\n" + "总计结局" + n(played) + "次\n" + "成功" + n(successes) + "次,失败" +
-         n(played - successes) + "次\n" + "观看广告" + n(watched) + "次\n";
+  return "启动游戏" + n(launches) + "次\n" + "总计结局" + n(played) + "次\n" + "成功" + n(successes) +
+         "次,失败" + n(played - successes) + "次\n" + "观看广告" + n(watched) + "次\n";
 }
 
 void AboutUIForm::OnOpen() {

@@ -1,8 +1,8 @@
 #include "interface/screens/ScreenReturn.h"
 
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
+#include "framework/procedure/GameFlow.h"
 #include "framework/ui/UIComponent.h"
 
 void ReopenMainMenuIfInMenu() {

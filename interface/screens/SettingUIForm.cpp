@@ -10,8 +10,8 @@
 #include "framework/event/EventArgs.h"
 #include "framework/event/EventComponent.h"
 #include "framework/setting/SettingManager.h"
-#include "interface/screens/ScreenReturn.h"
 #include "framework/setting/Vibration.h"
+#include "interface/screens/ScreenReturn.h"
 
 namespace {
 GameSetting& Current() { return SettingManager::Instance()->setting; }
@@ -60,8 +60,10 @@ std::string OneDecimalText(float value) {
   if (digits[dot + 2] >= '5') {
     int i = int(kept.size()) - 1;
     for (; i >= 0 && kept[size_t(i)] == '9'; --i) kept[size_t(i)] = '0';
-    if (i < 0) kept.insert(kept.begin(), '1');
-    else ++kept[size_t(i)];
+    if (i < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[size_t(i)];
   }
   bool zero = kept.find_first_not_of('0') == std::string::npos;
   std::string text = kept.substr(0, kept.size() - 1) + "." + kept.back();

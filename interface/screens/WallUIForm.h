@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/ui/selectable.h"
-#include "interface/archive/ArchiveView.h"
 #include "framework/ui/UIFormBase.h"
+#include "interface/archive/ArchiveView.h"
 #include "interface/widgets/GridView.h"
 
 class WallUIForm : public UIFormBase {

@@ -37,14 +37,17 @@ std::string ProgressKeepDialogueForm::DateTimeToString(const engine::DateTime& d
 void ProgressKeepDialogueForm::Awake() {
   if (engine::InputField* field = progressNameInputField.get())
     field->onEndEdit.Add({this, &ProgressKeepDialogueForm::ProgressNameEditEndHandler});
-  if (engine::Button* b = keepButton.get()) b->onClick.Add({this, &ProgressKeepDialogueForm::OnKeepButtonClick});
-  if (engine::Button* b = cancelButton.get()) b->onClick.Add({this, &ProgressKeepDialogueForm::OnCancelButtonClick});
+  if (engine::Button* b = keepButton.get())
+    b->onClick.Add({this, &ProgressKeepDialogueForm::OnKeepButtonClick});
+  if (engine::Button* b = cancelButton.get())
+    b->onClick.Add({this, &ProgressKeepDialogueForm::OnCancelButtonClick});
 }
 
 void ProgressKeepDialogueForm::OnDestroy() {
   if (engine::InputField* field = progressNameInputField.get())
     field->onEndEdit.Remove({this, &ProgressKeepDialogueForm::ProgressNameEditEndHandler});
-  if (engine::Button* b = keepButton.get()) b->onClick.Remove({this, &ProgressKeepDialogueForm::OnKeepButtonClick});
+  if (engine::Button* b = keepButton.get())
+    b->onClick.Remove({this, &ProgressKeepDialogueForm::OnKeepButtonClick});
   if (engine::Button* b = cancelButton.get())
     b->onClick.Remove({this, &ProgressKeepDialogueForm::OnCancelButtonClick});
 }
@@ -58,7 +61,8 @@ void ProgressKeepDialogueForm::OnEnable() {
 
 engine::Routine ProgressKeepDialogueForm::UpdateTime() {
   while (isActiveAndEnabled()) {
-    if (engine::Text* label = timeText.get()) label->SetText(DateTimeToString(engine::Platform::Get().LocalNow(), 6));
+    if (engine::Text* label = timeText.get())
+      label->SetText(DateTimeToString(engine::Platform::Get().LocalNow(), 6));
     co_await engine::WaitRealSeconds(1.0);
   }
 }

@@ -1,4 +1,5 @@
-// The naming panel of the save screen: takes a slot name, shows a live clock and stores a snapshot of the game.
+// The naming panel of the save screen: takes a slot name, shows a live clock and stores a snapshot of the
+// game.
 #pragma once
 
 #include <string>

@@ -10,8 +10,9 @@ void ProgressKeepUIForm::OnOpen() {
     b->onClick.Add({this, &ProgressKeepUIForm::OnCloseButtonClick});
   }
   HideDialogue();
-  slots::ClearRows(progressUis,
-                   [this](ProgressUI& row) { row.OnClick.Remove({this, &ProgressKeepUIForm::OnProgressUIClick}); });
+  slots::ClearRows(progressUis, [this](ProgressUI& row) {
+    row.OnClick.Remove({this, &ProgressKeepUIForm::OnProgressUIClick});
+  });
   const SaveSlots* manager = SaveSlots::Instance();
   for (int i = 0; i < manager->MaxSlots(); ++i) {
     ProgressUI* row = slots::MakeRow(progressUIPrefab.get(), root ? &root->transform() : nullptr, size_t(i));
@@ -24,7 +25,8 @@ void ProgressKeepUIForm::OnOpen() {
 }
 
 void ProgressKeepUIForm::OnClose() {
-  if (engine::Button* b = closeButton.get()) b->onClick.Remove({this, &ProgressKeepUIForm::OnCloseButtonClick});
+  if (engine::Button* b = closeButton.get())
+    b->onClick.Remove({this, &ProgressKeepUIForm::OnCloseButtonClick});
   HideDialogue();
 }
 

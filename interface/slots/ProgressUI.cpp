@@ -20,7 +20,8 @@ void ProgressUI::UpdateProgressInfo() {
   const bool stored = isCover() && size_t(coverIndex) < slots.size();
   if (stored) progress = slots[size_t(coverIndex)];
   const bool emptySlot = isCover() && !stored;
-  if (engine::Text* name = progressNameText.get()) name->SetText(emptySlot ? kEmptySlotName : progress.progressName);
+  if (engine::Text* name = progressNameText.get())
+    name->SetText(emptySlot ? kEmptySlotName : progress.progressName);
   if (engine::Text* time = saveTimeText.get()) {
     if (!isCover())
       time->SetText(progress.DateTimeToString(6));

@@ -13,7 +13,8 @@ void ProgressUIForm::Awake() {
 
 void ProgressUIForm::OnDestroy() {
   if (engine::Button* b = closeButton.get()) b->onClick.Remove({this, &ProgressUIForm::OnCloseButtonClick});
-  if (EventComponent* bus = GameEntry::Event()) bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+  if (EventComponent* bus = GameEntry::Event())
+    bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
 }
 
 void ProgressUIForm::OnOpen() {
@@ -36,7 +37,8 @@ void ProgressUIForm::OnOpen() {
 }
 
 void ProgressUIForm::OnClose() {
-  if (EventComponent* bus = GameEntry::Event()) bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
+  if (EventComponent* bus = GameEntry::Event())
+    bus->UnSubscription<ProgressOpenEventArgs>({this, &ProgressUIForm::OnProgressOpen});
 }
 
 void ProgressUIForm::OnProgressOpen(EventArgs&) { Close(); }

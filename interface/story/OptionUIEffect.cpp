@@ -8,7 +8,8 @@
 void ChooseOptionUIEffect::Init(OptionNode* option) {
   engine::Text* label = textUI.get();
   if (!label || !option) return;
-  if (&option->Type() == &StoryOptionNode::StaticType()) label->SetText(static_cast<StoryOptionNode*>(option)->optionText);
+  if (&option->Type() == &StoryOptionNode::StaticType())
+    label->SetText(static_cast<StoryOptionNode*>(option)->optionText);
 }
 
 void ChooseOptionUIEffect::MakeEffect(OptionUI* button, glm::vec3 target, float speed) {
@@ -16,7 +17,8 @@ void ChooseOptionUIEffect::MakeEffect(OptionUI* button, glm::vec3 target, float 
   _currentSpeed = speed;
   engine::RectTransform* own = rectTransform();
   if (button && own)
-    if (engine::RectTransform* from = button->cachedRect() ? button->cachedRect() : button->GetComponent<engine::RectTransform>()) {
+    if (engine::RectTransform* from =
+            button->cachedRect() ? button->cachedRect() : button->GetComponent<engine::RectTransform>()) {
       own->SetSizeDelta(from->size());
       transform().SetPosition(from->transform().position());
     }
@@ -39,11 +41,13 @@ void ChooseOptionUIEffect::Reflect(engine::Archive& a) {
 
 void OptionUIEffectController::Awake() {
   if (!optionUI) optionUI = GetComponent<OptionUI>();
-  if (OptionUI* button = optionUI.get()) button->onClick.Add({this, &OptionUIEffectController::OnClickOption});
+  if (OptionUI* button = optionUI.get())
+    button->onClick.Add({this, &OptionUIEffectController::OnClickOption});
 }
 
 void OptionUIEffectController::OnDestroy() {
-  if (OptionUI* button = optionUI.get()) button->onClick.Remove({this, &OptionUIEffectController::OnClickOption});
+  if (OptionUI* button = optionUI.get())
+    button->onClick.Remove({this, &OptionUIEffectController::OnClickOption});
 }
 
 void OptionUIEffectController::OnClickOption() {

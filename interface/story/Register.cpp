@@ -37,5 +37,6 @@ void RegisterStoryScreenTypes() {
   Types::Method<InteractiveUI>("CloseInteractive", &InteractiveUI::CloseInteractive);
   Types::Method<InteractiveUI>("SwitchToNode", &InteractiveUI::SwitchToNodeByGuid);
   Types::Method<InteractiveUI>("SwitchToGraph", &InteractiveUI::SwitchToGraph);
-  Types::Method<MoveObjectToPosInteractiveUI>("VerifyObjectToTarget", &MoveObjectToPosInteractiveUI::VerifyObjectToTarget);
+  Types::Method<MoveObjectToPosInteractiveUI>("VerifyObjectToTarget",
+                                              &MoveObjectToPosInteractiveUI::VerifyObjectToTarget);
 }

@@ -8,9 +8,9 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "interface/story/StoryUIForm.h"
 
 namespace {

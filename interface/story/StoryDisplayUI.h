@@ -21,7 +21,7 @@ class StoryDisplayUI : public DisplayUI {
 
   engine::Ref<GlyphraAnimator> animator;
   engine::Ref<engine::TextAnimator> textAnimation;  // on the same label
-  engine::Ref<engine::UiImage> displayImage;       // the node's background picture
+  engine::Ref<engine::UiImage> displayImage;        // the node's background picture
   engine::Ref<engine::Text> textUI;
   float textDelayTime = 0.1f;  // seconds of text animation per visible character
   engine::Ref<engine::AudioClipAsset> typeAudioClip;
@@ -55,7 +55,7 @@ class StoryDisplayUI : public DisplayUI {
   engine::RoutineHandle _showImageCoroutine;
   engine::RoutineHandle _typeEffectCoroutine;
   engine::Ref<ProcedureBase> logicProcedure;  // the current procedure, once it is the one of play
-  SettingManager* settingMgr = nullptr;  // the world's settings keeper, cached at creation
+  SettingManager* settingMgr = nullptr;       // the world's settings keeper, cached at creation
   engine::Ref<engine::TextAnimator> listenedAnimation_;
   std::map<const engine::Texture2D*, engine::Ref<engine::Sprite>> sprites_;  // one per picture
 };

@@ -80,7 +80,8 @@ bool StoryScriptChoose(engine::World& world, const std::string& choice, std::str
     picked = shown[size_t(number - 1)];
   } else {
     for (OptionUI* button : shown)
-      if (auto* story = engine::Cast<StoryOptionNode>(button->Option()); story && story->optionText == choice) {
+      if (auto* story = engine::Cast<StoryOptionNode>(button->Option());
+          story && story->optionText == choice) {
         picked = button;
         break;
       }

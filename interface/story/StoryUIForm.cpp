@@ -53,7 +53,8 @@ void StoryUIForm::UpdateNarrativeUI(DisplayNode* node) {
 engine::Routine StoryUIForm::UpdateStoryUI(engine::Ref<DisplayNode> node) {
   // Inside the notice: the options are read before the new node's entry effects change anything.
   GatherOptions(node.get());
-  if (engine::RectTransform* panel = optionPanel.get()) panel->object().SetActive(!_currentOptionNodes.empty());
+  if (engine::RectTransform* panel = optionPanel.get())
+    panel->object().SetActive(!_currentOptionNodes.empty());
   co_await engine::EndOfFrame();
   CanOperate = false;
   HideOptionButtons();
@@ -65,13 +66,14 @@ void StoryUIForm::GatherOptions(DisplayNode* node) {
   if (!node) return;
   NarrativeManager* player = player_.get();
   if (!player) player = NarrativeManager::Instance();
-  std::vector<OptionNode*> found =
-      player->GetPortNodesWithCondition<OptionNode>(node, PortDirection::Output).value_or(std::vector<OptionNode*>());
-  for (BranchNode* branch :
-       player->GetPortNodesWithCondition<BranchNode>(node, PortDirection::Output).value_or(std::vector<BranchNode*>()))
+  std::vector<OptionNode*> found = player->GetPortNodesWithCondition<OptionNode>(node, PortDirection::Output)
+                                       .value_or(std::vector<OptionNode*>());
+  for (BranchNode* branch : player->GetPortNodesWithCondition<BranchNode>(node, PortDirection::Output)
+                                .value_or(std::vector<BranchNode*>()))
     for (NarrativeNode* result : branch->GetResultNodes())
       // Only the direct kinds of option (a story option), as the branch gives them.
-      if (result && result->Type().base == &OptionNode::StaticType()) found.push_back(static_cast<OptionNode*>(result));
+      if (result && result->Type().base == &OptionNode::StaticType())
+        found.push_back(static_cast<OptionNode*>(result));
   for (OptionNode* option : found) {
     if (option->once && option->Triggered()) continue;
     if (!option->CanBeOption()) continue;
@@ -108,8 +110,8 @@ void StoryUIForm::TryUpdateOptionButton() {
   const size_t count = _currentOptionNodes.size();
   while (m_Options.size() < count) {
     engine::Template* prefab = optionPrefab.get();
-    engine::Object* made = prefab ? engine::Instantiate(*prefab, optionRoot ? &optionRoot->transform() : nullptr)
-                                  : nullptr;
+    engine::Object* made =
+        prefab ? engine::Instantiate(*prefab, optionRoot ? &optionRoot->transform() : nullptr) : nullptr;
     OptionUI* button = made ? made->GetComponent<OptionUI>() : nullptr;
     if (!button) {
       // Without a usable template the pool cannot grow; the buttons that exist still show.
@@ -146,7 +148,8 @@ void StoryUIForm::ReportOptions() {
     OptionNode* option = o.get();
     if (!option) continue;
     auto* story = engine::Cast<StoryOptionNode>(option);
-    engine::Report("option " + std::to_string(number), story ? StoryReportLine(story->optionText) : option->Describe());
+    engine::Report("option " + std::to_string(number),
+                   story ? StoryReportLine(story->optionText) : option->Describe());
   }
 }
 

@@ -1,4 +1,5 @@
-// The story selector form "StorySelectorMenu": one entry per designer-chosen story; a tapped entry plays its story.
+// The story selector form "StorySelectorMenu": one entry per designer-chosen story; a tapped entry plays its
+// story.
 #pragma once
 
 #include <vector>
@@ -16,8 +17,8 @@ class StorySelectorUIForm : public UIFormBase {
   engine::Ref<engine::Template> storySelectUIPrefab;  // an entry: a NarrativeStorySelectUI at its root
   engine::Ref<engine::Object> root;                   // the entries' parent
   std::vector<GraphConfig> narrativeGraphsConfigs;
-  engine::Ref<engine::Button> progressButton;         // shown only while save slots exist
-  engine::Ref<engine::Button> closeButton;            // the way back to the story as it was
+  engine::Ref<engine::Button> progressButton;  // shown only while save slots exist
+  engine::Ref<engine::Button> closeButton;     // the way back to the story as it was
 
   const std::vector<engine::Ref<NarrativeStorySelectUI>>& Entries() const { return _entries; }
 

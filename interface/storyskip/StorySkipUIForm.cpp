@@ -89,7 +89,8 @@ void StorySkipUIForm::OnSkipButtonClick() {
       ShowStorySelector();
       return;
     }
-    const AdType kind = engine::Random::Get().Value() > kNativeAdChance ? AdType::Native : AdType::RewardVideo;
+    const AdType kind =
+        engine::Random::Get().Value() > kNativeAdChance ? AdType::Native : AdType::RewardVideo;
     Adverts* ads = Adverts::Instance();
     if (ads && ads->CouldShowAd(kind)) {
       // A second tap while the advert is up must not open the selector twice; an advert without its reward

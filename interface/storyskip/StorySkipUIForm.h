@@ -1,4 +1,5 @@
-// The in-game story skip button: reports the skip, asks for an advert unless a condition waives it, then opens the story selector.
+// The in-game story skip button: reports the skip, asks for an advert unless a condition waives it, then
+// opens the story selector.
 #pragma once
 
 #include "engine/ui/rect_transform.h"
@@ -37,7 +38,8 @@ class StorySkipUIForm : public engine::Behaviour {
   void OnStoryEnd();
   void HidePanel();
   void ReportSkip();
-  // Takes OnAdsAward and its no-reward twin off the advertising controller when one exists (none is made for it).
+  // Takes OnAdsAward and its no-reward twin off the advertising controller when one exists (none is made for
+  // it).
   void RemoveAwardHandler();
 
   engine::Ref<NarrativeManager> _storyPlayer;  // whose story end removes this object

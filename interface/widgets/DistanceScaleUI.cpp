@@ -18,7 +18,8 @@ void DistanceScaleUI::LateUpdate() {
   const glm::vec3 d = to->transform().position() - self->transform().position();
   const float squared = glm::dot(d, d);
   // A rectangle without size would divide by zero: it is as far as can be, unless on the target.
-  float s = _startSize > 0.0f ? squared / _startSize : (squared > 0.0f ? std::numeric_limits<float>::max() : 0.0f);
+  float s =
+      _startSize > 0.0f ? squared / _startSize : (squared > 0.0f ? std::numeric_limits<float>::max() : 0.0f);
   s = s < minScale ? minScale : (s > 1.0f ? 1.0f : s);
   transform().localScale = _startScale * s;
 }

@@ -24,7 +24,8 @@ bool ActiveChain(const engine::Object& o) {
 
 std::string WithoutCloneSuffix(std::string name) {
   constexpr std::string_view kSuffix = "(Clone)";
-  if (name.size() >= kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+  if (name.size() >= kSuffix.size() &&
+      name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
     name.erase(name.size() - kSuffix.size());
   return name;
 }
@@ -51,12 +52,14 @@ Grid* GridView::MakeGrid(const engine::Template* templ, engine::Object* live) {
   engine::Object* made = nullptr;
   Grid* grid = nullptr;
   if (templ || live) {
-    made = templ ? engine::Instantiate(*templ, &root->transform()) : engine::Instantiate(*live, &root->transform());
+    made = templ ? engine::Instantiate(*templ, &root->transform())
+                 : engine::Instantiate(*live, &root->transform());
     if (!made) return nullptr;
     made->name = WithoutCloneSuffix(made->name) + " (" + before + ")";
     grid = made->GetComponent<Grid>();
     if (!grid) {
-      engine::LogWarning("GridView on '" + name() + "': the template '" + made->name + "' has no Grid; one is added");
+      engine::LogWarning("GridView on '" + name() + "': the template '" + made->name +
+                         "' has no Grid; one is added");
       grid = made->AddComponent<Grid>();
     }
   } else {
@@ -64,7 +67,8 @@ Grid* GridView::MakeGrid(const engine::Template* templ, engine::Object* live) {
     made->AddComponent<engine::RectTransform>();
     grid = made->AddComponent<Grid>();
   }
-  if (made->transform().parent() != &root->transform()) made->transform().SetParent(&root->transform(), false);
+  if (made->transform().parent() != &root->transform())
+    made->transform().SetParent(&root->transform(), false);
   grid->Init(this);
   grids.push_back(engine::Ref<Grid>(grid));
   return grid;

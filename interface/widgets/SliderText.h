@@ -21,5 +21,6 @@ class SliderText : public engine::Behaviour {
 };
 
 // A number as the default number format writes it: the shortest text that reads back the same,
-// without exponent from 1e-5 up to 1e7 (a float's seven digits), else with "E+XX"/"E-XX"; independent of the locale.
+// without exponent from 1e-5 up to 1e7 (a float's seven digits), else with "E+XX"/"E-XX"; independent of the
+// locale.
 std::string DefaultNumberText(float value);

@@ -13,8 +13,10 @@
 #include "services/vexmora/VexmoraManager.h"
 
 void MainMenuBottomPanel::Awake() {
-  if (engine::Button* b = userProfileButton.get()) b->onClick.Add({this, &MainMenuBottomPanel::OnUserProfileButtonClick});
-  if (engine::Button* b = flensoButton.get()) b->onClick.Add({this, &MainMenuBottomPanel::OnFlensoButtonClick});
+  if (engine::Button* b = userProfileButton.get())
+    b->onClick.Add({this, &MainMenuBottomPanel::OnUserProfileButtonClick});
+  if (engine::Button* b = flensoButton.get())
+    b->onClick.Add({this, &MainMenuBottomPanel::OnFlensoButtonClick});
   flensoModule = VexmoraManager::Instance()->GetModule<QVD_FlensoModule>();
   if (QVD_FlensoModule* feed = flensoModule.get())
     feed->flensoCallBack.Add({this, &MainMenuBottomPanel::OnFlensoCallBack});
@@ -54,7 +56,8 @@ void MainMenuBottomPanel::OnDestroy() {
   if (pollRoutine.running()) StopRoutine(pollRoutine);
   if (engine::Button* b = userProfileButton.get())
     b->onClick.Remove({this, &MainMenuBottomPanel::OnUserProfileButtonClick});
-  if (engine::Button* b = flensoButton.get()) b->onClick.Remove({this, &MainMenuBottomPanel::OnFlensoButtonClick});
+  if (engine::Button* b = flensoButton.get())
+    b->onClick.Remove({this, &MainMenuBottomPanel::OnFlensoButtonClick});
   if (QVD_FlensoModule* feed = flensoModule.get())
     feed->flensoCallBack.Remove({this, &MainMenuBottomPanel::OnFlensoCallBack});
 }
@@ -71,8 +74,10 @@ void MainMenuBottomPanel::OnFlensoButtonClick() {
   QVD_FlensoModule* feed = flensoModule.get();
   if (!feed) return;
   engine::ScreenOrientation o = engine::Screen::Get().orientation();
-  bool portrait = o == engine::ScreenOrientation::Portrait || o == engine::ScreenOrientation::PortraitUpsideDown;
-  feed->OpenFlenso(portrait ? QVD_FlensoModule::Orientation::PORTRAIT : QVD_FlensoModule::Orientation::LANDSCAPE);
+  bool portrait =
+      o == engine::ScreenOrientation::Portrait || o == engine::ScreenOrientation::PortraitUpsideDown;
+  feed->OpenFlenso(portrait ? QVD_FlensoModule::Orientation::PORTRAIT
+                            : QVD_FlensoModule::Orientation::LANDSCAPE);
 }
 
 std::optional<long long> MainMenuBottomPanel::ParseCount(std::string_view text) {

@@ -12,7 +12,8 @@ void UserUIForm::Awake() {
 
 void UserUIForm::OnDestroy() {
   if (engine::Button* b = closeButton.get()) b->onClick.Remove({this, &UserUIForm::OnCloseButtonClick});
-  if (engine::Button* b = logoutButton.get()) b->onClick.Remove({this, &UserUIForm::OnLogoutButtonClickHandler});
+  if (engine::Button* b = logoutButton.get())
+    b->onClick.Remove({this, &UserUIForm::OnLogoutButtonClickHandler});
 }
 
 void UserUIForm::OnOpen() {

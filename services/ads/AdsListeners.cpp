@@ -5,7 +5,8 @@
 
 bool AdsVerbose() {
   const engine::Platform& p = engine::Platform::Get();
-  return p.debugBuild || p.id == engine::platform_id::kMacEditor || p.id == engine::platform_id::kWindowsEditor;
+  return p.debugBuild || p.id == engine::platform_id::kMacEditor ||
+         p.id == engine::platform_id::kWindowsEditor;
 }
 
 void InitListener::InitSucceeded() {
@@ -19,7 +20,8 @@ void InitListener::InitFailed(const std::string& message) {
 
 void LocationListener::UserLocationFound(engine::UserLocation location) {
   engine::AdsSdk& sdk = engine::AdsSdk::Get();
-  if (location == engine::UserLocation::InEuropeanUnion && sdk.GetConsentLevel() == engine::ConsentLevel::Unknown)
+  if (location == engine::UserLocation::InEuropeanUnion &&
+      sdk.GetConsentLevel() == engine::ConsentLevel::Unknown)
     sdk.ShowConsentDialog();
 }
 
@@ -27,7 +29,8 @@ namespace {
 void LogProgress(const char* prefix, const engine::AdInfo& info, long totalBytes, long currBytes,
                  const std::string& fileName, const std::string& appName) {
   engine::LogInfo(std::string(prefix) + info.ToJson() + "\n, totalBytes: " + std::to_string(totalBytes) +
-                  ", currBytes:" + std::to_string(currBytes) + "\n, fileName: " + fileName + ", appName: " + appName);
+                  ", currBytes:" + std::to_string(currBytes) + "\n, fileName: " + fileName +
+                  ", appName: " + appName);
 }
 }  // namespace
 
@@ -47,8 +50,8 @@ void YBDownloadListener::DownloadFail(const engine::AdInfo& info, long totalByte
                                       const std::string& fileName, const std::string& appName) {
   LogProgress("Developer onDownloadFail------->", info, totalBytes, currBytes, fileName, appName);
 }
-void YBDownloadListener::DownloadFinish(const engine::AdInfo& info, long totalBytes, const std::string& fileName,
-                                        const std::string& appName) {
+void YBDownloadListener::DownloadFinish(const engine::AdInfo& info, long totalBytes,
+                                        const std::string& fileName, const std::string& appName) {
   engine::LogInfo("Developer onDownloadFinish------->" + info.ToJson() + "\n, totalBytes: " +
                   std::to_string(totalBytes) + "\n, fileName: " + fileName + ", appName: " + appName);
 }

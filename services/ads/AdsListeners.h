@@ -28,13 +28,14 @@ class YBDownloadListener final : public engine::AdsDownloadListener {
  public:
   void DownloadStart(const engine::AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
                      const std::string& appName) override;
-  void DownloadUpdate(const engine::AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
-                      const std::string& appName) override;
+  void DownloadUpdate(const engine::AdInfo& info, long totalBytes, long currBytes,
+                      const std::string& fileName, const std::string& appName) override;
   void DownloadPause(const engine::AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
                      const std::string& appName) override;
   void DownloadFail(const engine::AdInfo& info, long totalBytes, long currBytes, const std::string& fileName,
                     const std::string& appName) override;
   void DownloadFinish(const engine::AdInfo& info, long totalBytes, const std::string& fileName,
                       const std::string& appName) override;
-  void Installed(const engine::AdInfo& info, const std::string& fileName, const std::string& appName) override;
+  void Installed(const engine::AdInfo& info, const std::string& fileName,
+                 const std::string& appName) override;
 };

@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/settings.h"
-#include "framework/procedure/GameFlow.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/GameFlow.h"
 #include "services/vexmora/QVD_ZentrixModule.h"
 #include "services/vexmora/VexmoraManager.h"
 
@@ -81,8 +81,10 @@ void AdsManager::Init() {
     engine::LogError("adverts are off: the advertising SDK has no valid settings");
   }
   // The start-up barrier counts this report; it never waits for the SDK.
-  if (EventComponent* bus = GameEntry::Event()) bus->Fire(AdsInitSuccessEventArgs{});
-  else engine::LogWarning("no event bus: the advertising start-up report is lost");
+  if (EventComponent* bus = GameEntry::Event())
+    bus->Fire(AdsInitSuccessEventArgs{});
+  else
+    engine::LogWarning("no event bus: the advertising start-up report is lost");
 }
 
 void AdsManager::OnSdkInitSuccess() {
@@ -150,7 +152,8 @@ void AdsManager::SetUpNativeAds() {
   };
   n.onClose = [self](const std::string&, const engine::AdInfo& info) {
     AdsManager* m = self.get();
-    if (m && info.adUnitFormat == "Native") engine::AdsSdk::Get().CleanNative(m->NativePlacement(), m->nativeAdView);
+    if (m && info.adUnitFormat == "Native")
+      engine::AdsSdk::Get().CleanNative(m->NativePlacement(), m->nativeAdView);
   };
   n.onVideoStart = [](const std::string&, const engine::AdInfo&) { FireIfBus<ShowAdSuccessEventArgs>(); };
   n.onVideoEnd = [](const std::string&, const engine::AdInfo&) { FireIfBus<ShowAdFailedEventArgs>(); };
@@ -173,7 +176,8 @@ bool AdsManager::CouldShowAd(AdType type) {
     case AdType::RewardVideo: {
       readyPlacement_.clear();
       if (rewardVideoPlacementid.empty()) {
-        if (!warnedNoPlacement_) engine::LogWarning("no rewarded-video placement is set: no rewarded video can show");
+        if (!warnedNoPlacement_)
+          engine::LogWarning("no rewarded-video placement is set: no rewarded video can show");
         warnedNoPlacement_ = true;
         return false;
       }

@@ -21,7 +21,8 @@ void LoginUIForm::OnOpen() {
   SetPanelShown(true);
   if (subscribed_) return;
   if (EventComponent* bus = GameEntry::Event()) {
-    bus->Subscription<QVD_LoginSuccessEventArgs>(EventHandler(this, &LoginUIForm::OnLoginSuccessEventHandler));
+    bus->Subscription<QVD_LoginSuccessEventArgs>(
+        EventHandler(this, &LoginUIForm::OnLoginSuccessEventHandler));
     bus->Subscription<QVD_LoginFailEventArgs>(EventHandler(this, &LoginUIForm::OnLoginFailEventHandler));
     subscribed_ = true;
   }
@@ -31,7 +32,8 @@ void LoginUIForm::OnClose() {
   SetPanelShown(false);
   if (!subscribed_) return;
   if (EventComponent* bus = GameEntry::Event()) {
-    bus->UnSubscription<QVD_LoginSuccessEventArgs>(EventHandler(this, &LoginUIForm::OnLoginSuccessEventHandler));
+    bus->UnSubscription<QVD_LoginSuccessEventArgs>(
+        EventHandler(this, &LoginUIForm::OnLoginSuccessEventHandler));
     bus->UnSubscription<QVD_LoginFailEventArgs>(EventHandler(this, &LoginUIForm::OnLoginFailEventHandler));
   }
   subscribed_ = false;

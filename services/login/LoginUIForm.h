@@ -21,7 +21,7 @@ class LoginUIForm : public UIFormBase {
   float waitCloseTime = 1.0f;  // seconds of real time between a success and the close
   engine::BoundEvent onLoginSuccessEvent;
   engine::BoundEvent onLoginFailEvent;
-  engine::BoundEvent onUIFormCloseEvent;  // raised just before the form closes itself
+  engine::BoundEvent onUIFormCloseEvent;     // raised just before the form closes itself
   engine::Ref<OverlayConfig> logingOverlay;  // optional: shown while a login runs
 
   // Start a login without waiting for it; the result comes back over the bus.

@@ -1,4 +1,5 @@
-// One row of the ability-unlock screen: unlocks its ability when the condition holds, else pays with an advert.
+// One row of the ability-unlock screen: unlocks its ability when the condition holds, else pays with an
+// advert.
 #pragma once
 
 #include "engine/events/bound.h"

@@ -6,7 +6,8 @@
 #include "state/ability/AbilityManager.h"
 
 void UnlockUIForm::Awake() {
-  if (backToMainMenuButton) backToMainMenuButton->onClick.Add({this, &UnlockUIForm::OnBackToMainMenuButtonClickHandler});
+  if (backToMainMenuButton)
+    backToMainMenuButton->onClick.Add({this, &UnlockUIForm::OnBackToMainMenuButtonClickHandler});
   if (lockedButton) lockedButton->onClick.Add({this, &UnlockUIForm::OnLockedButtonClickHandler});
   if (unlockedButton) unlockedButton->onClick.Add({this, &UnlockUIForm::OnUnlockedButtonClickHandler});
   OnLockedButtonClickHandler();

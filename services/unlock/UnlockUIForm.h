@@ -1,4 +1,5 @@
-// The ability-unlock screen "UnlockMenu": a locked and an unlocked page of ability rows, and the watched-adverts panel.
+// The ability-unlock screen "UnlockMenu": a locked and an unlocked page of ability rows, and the
+// watched-adverts panel.
 #pragma once
 
 #include <vector>

@@ -13,5 +13,7 @@ void QVD_FlensoModule::Init() {
 }
 
 void QVD_FlensoModule::FetchNotification() { engine::StoreSdk::Get().FeedFetchNotification(); }
-void QVD_FlensoModule::OpenFlenso(Orientation orientation) { engine::StoreSdk::Get().FeedOpen(int(orientation)); }
+void QVD_FlensoModule::OpenFlenso(Orientation orientation) {
+  engine::StoreSdk::Get().FeedOpen(int(orientation));
+}
 void QVD_FlensoModule::CloseFlenso() { engine::StoreSdk::Get().FeedClose(); }

@@ -11,7 +11,8 @@
 
 void QVD_LoginModule::Init() {
   LookUpCachedUser();
-  loginHandlers = ServiceReflectionUtility::GetAllReflectionClassIns<LoginHandler>(ServiceReflectionUtility::kModule);
+  loginHandlers =
+      ServiceReflectionUtility::GetAllReflectionClassIns<LoginHandler>(ServiceReflectionUtility::kModule);
 }
 
 // Errors end the lookup quietly and keep the user the module had.
@@ -36,8 +37,10 @@ engine::AsyncTask QVD_LoginModule::Login(LoginType loginType) {
 
 void QVD_LoginModule::LoginCompleted(std::shared_ptr<const QVDUser> user) {
   currentUser = user;
-  if (user) loginSuccessEvent.Invoke(user.get());
-  else loginFailEvent.Invoke(nullptr);
+  if (user)
+    loginSuccessEvent.Invoke(user.get());
+  else
+    loginFailEvent.Invoke(nullptr);
   // The lookup that follows may raise the success notice a second time.
   LookUpCachedUser();
 }

@@ -6,11 +6,14 @@
 
 void QVD_ZentrixModule::Init() {
   const engine::SdkSettings* s = engine::SdkSettingsOrLog();
-  engine::StoreSdk::Get().ReportingInit(s ? s->store.clientId : std::string(), s ? s->store.reportChannel : std::string(),
+  engine::StoreSdk::Get().ReportingInit(s ? s->store.clientId : std::string(),
+                                        s ? s->store.reportChannel : std::string(),
                                         engine::Platform::Get().version, true);
 }
 
-void QVD_ZentrixModule::SetUser(const std::string& userId) { engine::StoreSdk::Get().ReportingSetUser(userId); }
+void QVD_ZentrixModule::SetUser(const std::string& userId) {
+  engine::StoreSdk::Get().ReportingSetUser(userId);
+}
 void QVD_ZentrixModule::ClearUser() { engine::StoreSdk::Get().ReportingClearUser(); }
 void QVD_ZentrixModule::SetName(const std::string& name) { engine::StoreSdk::Get().ReportingSetName(name); }
 

@@ -10,14 +10,10 @@
 // order of the login strategies decides which one a login type finds first.
 const std::vector<ServiceReflectionUtility::ClassEntry>& ServiceReflectionUtility::Classes() {
   static const std::vector<ClassEntry> list = {
-      {&engine::TypeOf<QVDModule>(), kModule},
-      {&engine::TypeOf<QVD_AntiAddictionModule>(), kModule},
-      {&engine::TypeOf<QVD_ZentrixModule>(), kModule},
-      {&engine::TypeOf<QVD_LoginModule>(), kModule},
-      {&engine::TypeOf<QVD_FlensoModule>(), kModule},
-      {&engine::TypeOf<LoginHandler>(), kModule},
-      {&engine::TypeOf<GuestLoginHandler>(), kModule},
-      {&engine::TypeOf<VexmoraLoginHandler>(), kModule},
+      {&engine::TypeOf<QVDModule>(), kModule},         {&engine::TypeOf<QVD_AntiAddictionModule>(), kModule},
+      {&engine::TypeOf<QVD_ZentrixModule>(), kModule}, {&engine::TypeOf<QVD_LoginModule>(), kModule},
+      {&engine::TypeOf<QVD_FlensoModule>(), kModule},  {&engine::TypeOf<LoginHandler>(), kModule},
+      {&engine::TypeOf<GuestLoginHandler>(), kModule}, {&engine::TypeOf<VexmoraLoginHandler>(), kModule},
   };
   return list;
 }

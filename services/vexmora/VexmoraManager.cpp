@@ -15,11 +15,13 @@ void VexmoraManager::Init() {
   // services that need the bootstrap answer with failures.
   if (const engine::SdkSettings* s = engine::SdkSettingsOrLog()) {
     engine::StoreConfig config{s->store.clientId, s->store.clientToken, s->store.serverUrl, s->store.region};
-    if (!sdk.Configure(config) || !sdk.InitBootstrap()) engine::LogError("store SDK: the bootstrap did not start");
+    if (!sdk.Configure(config) || !sdk.InitBootstrap())
+      engine::LogError("store SDK: the bootstrap did not start");
   }
 
   if (modules.empty())
-    modules = ServiceReflectionUtility::GetAllReflectionClassIns<QVDModule>(ServiceReflectionUtility::kModule);
+    modules =
+        ServiceReflectionUtility::GetAllReflectionClassIns<QVDModule>(ServiceReflectionUtility::kModule);
   // A module that fails to start is logged and skipped, so the start-up report always comes.
   for (auto& m : modules) {
     try {

@@ -11,7 +11,8 @@ class CharacteristicUnit;
 class CharacteristicProgressPart final : public ProgressPart {
  public:
   // One record per unit, in order, all four values copied; unset units are left out.
-  static std::vector<CharacteristicData> CreateRecords(const std::vector<engine::Ref<CharacteristicUnit>>& units);
+  static std::vector<CharacteristicData> CreateRecords(
+      const std::vector<engine::Ref<CharacteristicUnit>>& units);
 
   std::string_view Name() const override { return "characteristics"; }
   // Nothing when the scene has no characteristics, so such a slot restores none.

@@ -16,7 +16,8 @@ InventoryItem* FindItem(const std::string& itemName) {
 
 }  // namespace
 
-std::vector<ItemStackData> InventoryProgressPart::CreateItemStacks(const std::vector<std::shared_ptr<ItemStack>>& stacks) {
+std::vector<ItemStackData> InventoryProgressPart::CreateItemStacks(
+    const std::vector<std::shared_ptr<ItemStack>>& stacks) {
   std::vector<ItemStackData> out;
   out.reserve(stacks.size());
   for (const auto& stack : stacks) {

@@ -14,8 +14,8 @@ MissionConfig* FindMission(const std::string& name) {
 
 }  // namespace
 
-std::vector<MissionConfigData> MissionProgressPart::CreateRecords(const std::vector<engine::Ref<MissionConfig>>& missions,
-                                                                  bool completed) {
+std::vector<MissionConfigData> MissionProgressPart::CreateRecords(
+    const std::vector<engine::Ref<MissionConfig>>& missions, bool completed) {
   std::vector<MissionConfigData> out;
   out.reserve(missions.size());
   for (const auto& ref : missions)

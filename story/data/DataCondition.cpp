@@ -9,10 +9,14 @@ bool DataCondition::GetResult(const std::string& key) const {
   NarrativeDataBase* store = NarrativeManager::Instance()->DataBase();
   if (!store) return false;
   switch (dataValueType) {
-    case DataValueType::Int: return Relate(store->GetData<int>(key), intValue, relationalType);
-    case DataValueType::Float: return Relate(store->GetData<float>(key), floatValue, relationalType);
-    case DataValueType::Bool: return Relate(int(store->GetData<bool>(key)), int(boolValue), relationalType);
-    case DataValueType::String: return RelateText(store->GetText(key), stringValue, relationalType);
+    case DataValueType::Int:
+      return Relate(store->GetData<int>(key), intValue, relationalType);
+    case DataValueType::Float:
+      return Relate(store->GetData<float>(key), floatValue, relationalType);
+    case DataValueType::Bool:
+      return Relate(int(store->GetData<bool>(key)), int(boolValue), relationalType);
+    case DataValueType::String:
+      return RelateText(store->GetText(key), stringValue, relationalType);
   }
   return false;
 }

@@ -28,35 +28,47 @@ namespace {
 std::optional<int> Apply(SetDataActionType action, int stored, int value) {
   // Whole numbers wrap around as 32-bit values instead of overflowing.
   switch (action) {
-    case SetDataActionType::Cover: return value;
-    case SetDataActionType::Add: return int(uint32_t(stored) + uint32_t(value));
-    case SetDataActionType::Less: return int(uint32_t(stored) - uint32_t(value));
+    case SetDataActionType::Cover:
+      return value;
+    case SetDataActionType::Add:
+      return int(uint32_t(stored) + uint32_t(value));
+    case SetDataActionType::Less:
+      return int(uint32_t(stored) - uint32_t(value));
   }
   return std::nullopt;
 }
 
 std::optional<float> Apply(SetDataActionType action, float stored, float value) {
   switch (action) {
-    case SetDataActionType::Cover: return value;
-    case SetDataActionType::Add: return stored + value;
-    case SetDataActionType::Less: return stored - value;
+    case SetDataActionType::Cover:
+      return value;
+    case SetDataActionType::Add:
+      return stored + value;
+    case SetDataActionType::Less:
+      return stored - value;
   }
   return std::nullopt;
 }
 
 std::optional<bool> Apply(SetDataActionType action, bool stored, bool value) {
   switch (action) {
-    case SetDataActionType::Cover: return value;
-    case SetDataActionType::Add: return stored || value;
-    case SetDataActionType::Less: return stored && !value;
+    case SetDataActionType::Cover:
+      return value;
+    case SetDataActionType::Add:
+      return stored || value;
+    case SetDataActionType::Less:
+      return stored && !value;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> Apply(SetDataActionType action, const std::string& stored, const std::string& value) {
+std::optional<std::string> Apply(SetDataActionType action, const std::string& stored,
+                                 const std::string& value) {
   switch (action) {
-    case SetDataActionType::Cover: return value;
-    case SetDataActionType::Add: return stored + value;
+    case SetDataActionType::Cover:
+      return value;
+    case SetDataActionType::Add:
+      return stored + value;
     case SetDataActionType::Less: {
       if (value.empty()) return stored;
       std::string out;

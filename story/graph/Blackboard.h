@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <typeinfo>
-
-#include <glm/glm.hpp>
 
 #include "engine/data/archive.h"
 #include "engine/data/asset.h"
@@ -63,9 +62,9 @@ class AbstractBlackboardProperty : public AbstractBlackboardProperty<void> {
   }
 };
 
-#define STORY_BLACKBOARD_KIND(Name, T)                   \
+#define STORY_BLACKBOARD_KIND(Name, T)                      \
   class Name final : public AbstractBlackboardProperty<T> { \
-    ENGINE_TYPE(Name, AbstractBlackboardProperty<T>)     \
+    ENGINE_TYPE(Name, AbstractBlackboardProperty<T>)        \
   };
 
 STORY_BLACKBOARD_KIND(BoolBlackboardProperty, bool)

@@ -60,7 +60,8 @@ void VisualGraphPort::ClearConnections() {
   std::vector<VisualGraphPortConnection> old = std::move(Connections);
   Connections.clear();
   for (auto& c : old)
-    if (VisualGraphPort* other = c.port.get(); other && other != this) other->RemoveConnectionByPortGuid(guid);
+    if (VisualGraphPort* other = c.port.get(); other && other != this)
+      other->RemoveConnectionByPortGuid(guid);
 }
 
 void VisualGraphPort::Reflect(engine::Archive& a) {
@@ -84,9 +85,11 @@ std::unique_ptr<T> CopyOrReflect(const T& original, std::unique_ptr<Made> made) 
 
 }  // namespace
 
-VisualGraphNode::VisualGraphNode(const VisualGraphNode& other) : engine::Entity(), internal_guid(other.internal_guid) {
+VisualGraphNode::VisualGraphNode(const VisualGraphNode& other)
+    : engine::Entity(), internal_guid(other.internal_guid) {
   Ports.reserve(other.Ports.size());
-  for (const auto& p : other.Ports) Ports.push_back(p ? CopyOrReflect<VisualGraphPort>(*p, p->CopyPort()) : nullptr);
+  for (const auto& p : other.Ports)
+    Ports.push_back(p ? CopyOrReflect<VisualGraphPort>(*p, p->CopyPort()) : nullptr);
 }
 
 std::unique_ptr<VisualGraphNode> VisualGraphNode::CopyNode() const {
@@ -161,7 +164,8 @@ void VisualGraphNode::Reflect(engine::Archive& a) {
         type = engine::Types::Find(pj["type"].get<std::string>());
         if (!type) a.Fail(field, "unknown type '" + pj["type"].get<std::string>() + "'");
       }
-      if (!type->IsA(VisualGraphPort::StaticType())) a.Fail(field, "'" + type->name + "' is not a VisualGraphPort");
+      if (!type->IsA(VisualGraphPort::StaticType()))
+        a.Fail(field, "'" + type->name + "' is not a VisualGraphPort");
       if (!type->create) a.Fail(field, "'" + type->name + "' cannot be made (abstract)");
       std::unique_ptr<engine::Entity> made = type->create();
       engine::Archive nested = a.Nested(pj, field);
@@ -174,8 +178,8 @@ void VisualGraphNode::Reflect(engine::Archive& a) {
   a("internal_guid", internal_guid);
   if (a.reading() && internal_guid.empty()) {
     internal_guid = engine::NewGuid();
-    engine::LogWarning(a.where() + ": a " + Type().name + " without internal_guid was given " + internal_guid +
-                       "; its save identity and option flags change every run");
+    engine::LogWarning(a.where() + ": a " + Type().name + " without internal_guid was given " +
+                       internal_guid + "; its save identity and option flags change every run");
   }
 }
 
@@ -236,8 +240,8 @@ void VisualGraph::InitializeGraph() {
         }
         VisualGraphPortConnection* back = q->FindConnectionByNodeGuid(n->internal_guid);
         if (!back) {
-          engine::LogWarning(name + ": the connection from port '" + p->Name + "' of node " + n->internal_guid +
-                             " to port '" + q->Name + "' of node " + m->internal_guid +
+          engine::LogWarning(name + ": the connection from port '" + p->Name + "' of node " +
+                             n->internal_guid + " to port '" + q->Name + "' of node " + m->internal_guid +
                              " is stored on one end only; it stays unlinked");
           continue;
         }
@@ -352,14 +356,15 @@ void VisualGraph::RejectDanglingConnections(const engine::Archive& a) const {
         auto fail = [&](const std::string& what) {
           a.Fail("Nodes[" + std::to_string(i) + "].Ports[" + std::to_string(k) + "].Connections[" +
                      std::to_string(c) + "]",
-                 "the connection from port '" + p->Name + "' of " + n->Type().name + " " + n->internal_guid + what);
+                 "the connection from port '" + p->Name + "' of " + n->Type().name + " " + n->internal_guid +
+                     what);
         };
         if (link.node_guid.empty()) fail(" names no node (node_guid is empty)");
         auto found = byGuid.find(link.node_guid);
         if (found == byGuid.end()) fail(" names node " + link.node_guid + ", which the graph does not hold");
         if (!found->second->FindPortByGuid(link.port_guid))
-          fail(" names port " + link.port_guid + ", which " + found->second->Type().name + " " + link.node_guid +
-               " does not have");
+          fail(" names port " + link.port_guid + ", which " + found->second->Type().name + " " +
+               link.node_guid + " does not have");
       }
     }
   }

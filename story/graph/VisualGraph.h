@@ -100,7 +100,8 @@ class VisualGraphPort : public engine::Entity {
   // The authored fields; the connection records come unlinked.
   VisualGraphPort(const VisualGraphPort& other);
   virtual void Init() {}
-  // A copy of this port of its own kind; nothing for a kind that makes none (it is copied through its fields).
+  // A copy of this port of its own kind; nothing for a kind that makes none (it is copied through its
+  // fields).
   virtual std::unique_ptr<VisualGraphPort> CopyPort() const;
 
   // The first connection naming that node or port, or nothing (valid until the list changes).
@@ -157,7 +158,9 @@ class VisualGraphNode : public engine::Entity {
 class VisualGraphStartNode : public VisualGraphNode {
   ENGINE_TYPE(VisualGraphStartNode, VisualGraphNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<VisualGraphStartNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<VisualGraphStartNode>(*this);
+  }
   NodeAttributes Attributes() const override;
 };
 
@@ -211,11 +214,12 @@ class VisualGraph : public engine::Asset {
   void Reflect(engine::Archive& a) override;
 
  protected:
-  // Fails, naming the graph file and the connection, on an authored connection to a node or port that does not exist.
+  // Fails, naming the graph file and the connection, on an authored connection to a node or port that does
+  // not exist.
   void RejectDanglingConnections(const engine::Archive& a) const;
-  // A copy of this graph of its own kind: its own nodes, ports and records (made from the objects, not through
-  // their text form), every node given its source's guid and the copy as its graph, the start node found
-  // again by guid; not yet linked.
+  // A copy of this graph of its own kind: its own nodes, ports and records (made from the objects, not
+  // through their text form), every node given its source's guid and the copy as its graph, the start node
+  // found again by guid; not yet linked.
   std::unique_ptr<VisualGraph> CopyGraph() const;
 
  private:

@@ -1,4 +1,5 @@
-// A scene component that holds a graph asset and makes and initialises its running copy shortly after it starts.
+// A scene component that holds a graph asset and makes and initialises its running copy shortly after it
+// starts.
 #pragma once
 
 #include <functional>
@@ -18,9 +19,10 @@ class VisualGraphHost : public engine::Behaviour {
   static engine::TypeInfo& StaticType() { return engine::TypeOf<VisualGraphHost>(); }
   const engine::TypeInfo& Type() const override { return engine::TypeOf<VisualGraphHost>(); }
 
-  std::vector<std::unique_ptr<AbstractBlackboardProperty<>>> BlackboardProperties;  // matched to the graph's by guid
-  engine::Ref<T> graph;                 // the authored asset
-  std::unique_ptr<T> internalGraph;     // the running copy
+  std::vector<std::unique_ptr<AbstractBlackboardProperty<>>>
+      BlackboardProperties;          // matched to the graph's by guid
+  engine::Ref<T> graph;              // the authored asset
+  std::unique_ptr<T> internalGraph;  // the running copy
 
   // The running copy.
   T* Graph() const { return internalGraph.get(); }

@@ -13,17 +13,21 @@ struct Shown {
 
 Shown& State() { return engine::World::current().Static<Shown>(); }
 
-bool Offered(OptionNode* option) { return option && !(option->once && option->Triggered()) && option->CanBeOption(); }
+bool Offered(OptionNode* option) {
+  return option && !(option->once && option->Triggered()) && option->CanBeOption();
+}
 
 }  // namespace
 
 std::vector<OptionNode*> HeadlessStory::OfferedOptions(const NarrativeManager& manager, DisplayNode* node) {
   std::vector<OptionNode*> out;
   if (!node) return out;
-  std::vector<OptionNode*> direct = manager.GetPortNodesWithCondition<OptionNode>(node, PortDirection::Output).value();
+  std::vector<OptionNode*> direct =
+      manager.GetPortNodesWithCondition<OptionNode>(node, PortDirection::Output).value();
   for (OptionNode* option : direct)
     if (Offered(option)) out.push_back(option);
-  std::vector<BranchNode*> branches = manager.GetPortNodesWithCondition<BranchNode>(node, PortDirection::Output).value();
+  std::vector<BranchNode*> branches =
+      manager.GetPortNodesWithCondition<BranchNode>(node, PortDirection::Output).value();
   for (BranchNode* branch : branches)
     for (NarrativeNode* result : branch->GetResultNodes())
       if (result->Type().base == &OptionNode::StaticType())

@@ -41,7 +41,8 @@ class NarrativeBehaviour : public VisualGraphHost<NarrativeGraph> {
     return node->GetPortNodesWithCondition<T>();
   }
   template <class T>
-  std::optional<std::vector<T*>> GetPortNodesWithCondition(NarrativeNode* node, PortDirection direction) const {
+  std::optional<std::vector<T*>> GetPortNodesWithCondition(NarrativeNode* node,
+                                                           PortDirection direction) const {
     if (!node) return std::nullopt;
     return node->GetPortNodesWithCondition<T>(direction);
   }
@@ -60,7 +61,9 @@ class NarrativeBehaviour : public VisualGraphHost<NarrativeGraph> {
 
  protected:
   NarrativeBehaviour() = default;
-  engine::Delegate<void(DisplayNode*)> NodeChangeHandler() { return {this, &NarrativeBehaviour::OnNarrativeNodeChange}; }
+  engine::Delegate<void(DisplayNode*)> NodeChangeHandler() {
+    return {this, &NarrativeBehaviour::OnNarrativeNodeChange};
+  }
 
  private:
   void StopCopy(bool exitTriggers);

@@ -5,8 +5,8 @@
 #include "engine/events/delegate.h"
 
 struct NarrativeEvent {
-  engine::BoundEvent persistent;   // authored calls
-  engine::Multicast<> listeners;   // added by code at run time
+  engine::BoundEvent persistent;  // authored calls
+  engine::Multicast<> listeners;  // added by code at run time
 
   void Invoke() const {
     persistent.Invoke();

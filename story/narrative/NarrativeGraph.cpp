@@ -71,7 +71,8 @@ void NarrativeGraph::SwitchNode(int index) {
   if (DisplayNode* node = GetNodeByIndex(index))
     SwitchNode(node);
   else
-    engine::LogWarning(name + ": node " + std::to_string(index) + " is not a display node; it cannot be played");
+    engine::LogWarning(name + ": node " + std::to_string(index) +
+                       " is not a display node; it cannot be played");
 }
 
 void NarrativeGraph::RestoreNode(DisplayNode* node) {

@@ -41,7 +41,8 @@ void NarrativeManager::Awake() {
   NarrativeManager* cached = slot.instance.get();
   if (!cached)
     slot.instance = this;
-  else if (cached != this)  // another player is the scene's: this object goes, but still clears the shared store
+  else if (cached !=
+           this)  // another player is the scene's: this object goes, but still clears the shared store
     world().Destroy(&object());
   if (NarrativeDataBase* store = DataBase()) store->ClearAllData();
   OnNarrativeNodeChangeEvent.Add({this, &NarrativeManager::OnStartEndNotice});

@@ -24,8 +24,8 @@ class NarrativeManager : public NarrativeBehaviour {
   static NarrativeManager* Instance();
   virtual void OnInstanceInit() {}
 
-  // Stops the current story, then plays `graph` from its first display node, from `node` (of the asset) or from
-  // the display node at `index` of its Nodes (else from the first).
+  // Stops the current story, then plays `graph` from its first display node, from `node` (of the asset) or
+  // from the display node at `index` of its Nodes (else from the first).
   void PlayNarrative(NarrativeGraph* graph);
   void PlayNarrative(NarrativeGraph* graph, DisplayNode* node);
   void PlayNarrative(NarrativeGraph* graph, int index);

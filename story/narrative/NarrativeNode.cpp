@@ -70,7 +70,8 @@ std::vector<TriggerNode*> NarrativeNode::CollectTriggers(PortDirection direction
   for (BranchNode* branch : GetPortNodesWithCondition<BranchNode>(direction)) {
     std::vector<NarrativeNode*> results = branch->GetResultNodes();
     for (auto it = results.rbegin(); it != results.rend(); ++it)
-      if (auto* trigger = engine::Cast<TriggerNode>(*it); trigger && !Contains(list, trigger)) list.push_back(trigger);
+      if (auto* trigger = engine::Cast<TriggerNode>(*it); trigger && !Contains(list, trigger))
+        list.push_back(trigger);
   }
   return list;
 }
@@ -125,11 +126,13 @@ void NarrativeNode::SwitchNextDefaultNode() {
         break;
       }
   } else {
-    engine::LogWarning(GraphName(*this) + ": " + Describe() + " has no \"Exit\" port; advancing from it ends the story");
+    engine::LogWarning(GraphName(*this) + ": " + Describe() +
+                       " has no \"Exit\" port; advancing from it ends the story");
   }
   NarrativeGraph* running = narrativeGraph.get();
   if (!running) {
-    engine::LogWarning(GraphName(*this) + ": " + Describe() + " is not bound to a running story; advancing does nothing");
+    engine::LogWarning(GraphName(*this) + ": " + Describe() +
+                       " is not bound to a running story; advancing does nothing");
     return;
   }
   running->SwitchNode(target);
@@ -142,7 +145,9 @@ VisualGraphPortConnection* NarrativeNode::Connect(VisualGraphPort* port, VisualG
   return narrativePort->Connect(targetNode);
 }
 
-bool NarrativeNode::HasConnect(const VisualGraphNode* node) const { return !GetConnectPortIndexes(node).empty(); }
+bool NarrativeNode::HasConnect(const VisualGraphNode* node) const {
+  return !GetConnectPortIndexes(node).empty();
+}
 
 std::optional<PortDirection> NarrativeNode::GetConnectDirection(const VisualGraphNode* node) const {
   std::vector<int> indexes = GetConnectPortIndexes(node);
@@ -231,7 +236,8 @@ std::string RepeatStoryDisplayNode::GetStoryText() {
   if (!store) return "";
   int count = int(storyTexts.size());
   if (count == 0) {
-    if (!emptyLogged_) engine::LogWarning(GraphName(*this) + ": " + Describe() + " has no texts to repeat; it shows none");
+    if (!emptyLogged_)
+      engine::LogWarning(GraphName(*this) + ": " + Describe() + " has no texts to repeat; it shows none");
     emptyLogged_ = true;
     return "";
   }
@@ -366,8 +372,8 @@ std::unique_ptr<VisualGraphNode> BranchNode::CopyNode() const {
   return copy;
 }
 
-// The results in first-seen order, each once. A few are checked by walking the list; a wide branch gets a set,
-// so its cost stays linear in its outputs.
+// The results in first-seen order, each once. A few are checked by walking the list; a wide branch gets a
+// set, so its cost stays linear in its outputs.
 struct BranchNode::Results {
   std::vector<NarrativeNode*> list;
   std::unordered_set<const NarrativeNode*> seen;

@@ -1,12 +1,11 @@
 // The story graph's node kinds: display nodes the player sees, options, pass-through branches and triggers.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/audio/source.h"
 #include "engine/data/asset.h"
@@ -25,7 +24,8 @@ struct NarrativeNodeStyleAttribute {
   std::string lightStyle;
 };
 
-// The port class of every story node: while its chain is set and false, none of its connections leads anywhere.
+// The port class of every story node: while its chain is set and false, none of its connections leads
+// anywhere.
 class NarrativePort : public VisualGraphPort {
   ENGINE_TYPE(NarrativePort, VisualGraphPort)
  public:
@@ -122,7 +122,9 @@ struct ConditionText {
 class StoryDisplayNode : public DisplayNode {
   ENGINE_TYPE(StoryDisplayNode, DisplayNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<StoryDisplayNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<StoryDisplayNode>(*this);
+  }
   std::vector<ConditionText> storyTexts;
   engine::Ref<engine::Asset> backgroundImage;  // a picture asset
   engine::Ref<engine::AudioClipAsset> sound;
@@ -159,7 +161,9 @@ class RepeatStoryDisplayNode : public StoryDisplayNode {
 class ImageDisplayNode : public DisplayNode {
   ENGINE_TYPE(ImageDisplayNode, DisplayNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<ImageDisplayNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<ImageDisplayNode>(*this);
+  }
   engine::Ref<engine::Asset> texture2D;  // a picture asset
 
   NodeAttributes Attributes() const override;
@@ -170,7 +174,9 @@ class ImageDisplayNode : public DisplayNode {
 class VideoDisplayNode : public DisplayNode {
   ENGINE_TYPE(VideoDisplayNode, DisplayNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<VideoDisplayNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<VideoDisplayNode>(*this);
+  }
   engine::Ref<engine::Asset> videoClip;  // a video asset
   bool customSize = false;
   glm::vec2 size{0.0f};
@@ -186,7 +192,7 @@ class PropDisplayNode : public DisplayNode {
  public:
   std::unique_ptr<VisualGraphNode> CopyNode() const override;
   engine::Ref<engine::Template> prop;
-  bool destoryOnExit = false;       // not read: leaving always removes the instance
+  bool destoryOnExit = false;            // not read: leaving always removes the instance
   engine::Ref<engine::Object> instance;  // run-time
 
   // Made under `parent`; it becomes the node's instance.
@@ -230,7 +236,9 @@ class OptionNode : public NarrativeNode {
 class StoryOptionNode : public OptionNode {
   ENGINE_TYPE(StoryOptionNode, OptionNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<StoryOptionNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<StoryOptionNode>(*this);
+  }
   std::string optionText;  // the button text, one to three lines
 
   NodeAttributes Attributes() const override;
@@ -268,7 +276,9 @@ class TriggerNode : public NarrativeNode {
 class EventTriggerNode : public TriggerNode {
   ENGINE_TYPE(EventTriggerNode, TriggerNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<EventTriggerNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<EventTriggerNode>(*this);
+  }
   engine::Ref<EventConfig> config;
 
   void Trigger() override;
@@ -281,7 +291,9 @@ class EventTriggerNode : public TriggerNode {
 class MusicTriggerNode : public TriggerNode {
   ENGINE_TYPE(MusicTriggerNode, TriggerNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<MusicTriggerNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<MusicTriggerNode>(*this);
+  }
   bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> musicClip;
   float volume = 0.3f;
@@ -295,7 +307,9 @@ class MusicTriggerNode : public TriggerNode {
 class SoundTriggerNode : public TriggerNode {
   ENGINE_TYPE(SoundTriggerNode, TriggerNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<SoundTriggerNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<SoundTriggerNode>(*this);
+  }
   bool PresentsOnly() const override { return true; }
   engine::Ref<engine::AudioClipAsset> soundClip;
   float volume = 1.0f;
@@ -309,7 +323,9 @@ class SoundTriggerNode : public TriggerNode {
 class SwitchGraphTriggerNode : public TriggerNode {
   ENGINE_TYPE(SwitchGraphTriggerNode, TriggerNode)
  public:
-  std::unique_ptr<VisualGraphNode> CopyNode() const override { return std::make_unique<SwitchGraphTriggerNode>(*this); }
+  std::unique_ptr<VisualGraphNode> CopyNode() const override {
+    return std::make_unique<SwitchGraphTriggerNode>(*this);
+  }
   engine::Ref<NarrativeGraph> targetGraph;
   std::string targetNode;  // guid of a display node of targetGraph; empty: its first display node
 

@@ -24,12 +24,18 @@ struct Coefficients {
   // By position in the order above.
   float& operator[](int i) {
     switch (i) {
-      case 0: return curr_amplitude;
-      case 1: return currx_frequency;
-      case 2: return curry_frequency;
-      case 3: return prev_amplitude;
-      case 4: return prevx_frequency;
-      default: return prevy_frequency;
+      case 0:
+        return curr_amplitude;
+      case 1:
+        return currx_frequency;
+      case 2:
+        return curry_frequency;
+      case 3:
+        return prev_amplitude;
+      case 4:
+        return prevx_frequency;
+      default:
+        return prevy_frequency;
     }
   }
   float operator[](int i) const { return const_cast<Coefficients&>(*this)[i]; }

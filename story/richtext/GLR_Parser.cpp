@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kCodewordNames = {"none", "built_in", "wave", "_wave", "jitter", "_jitter"};
+constexpr std::array<std::string_view, 6> kCodewordNames = {"none",  "built_in", "wave",
+                                                            "_wave", "jitter",   "_jitter"};
 
 std::string_view Trim(std::string_view s) {
   constexpr std::string_view kSpace = " \t\r\n\f\v";
@@ -72,8 +73,8 @@ void GLR_Parser::ProcessCommand(const std::string& command, Command& result) {
     if (ReadNumber(args[j], v))
       result[int(j)] = v;
     else
-      engine::LogWarning("Tag argument " + std::to_string(j + 1) + " is not a number: '" + std::string(args[j]) +
-                         "' in <" + command + ">; the animator's default is used");
+      engine::LogWarning("Tag argument " + std::to_string(j + 1) + " is not a number: '" +
+                         std::string(args[j]) + "' in <" + command + ">; the animator's default is used");
   }
   if (args.size() > size_t(Coefficients::kCount)) engine::LogWarning("TOO MANY INPUT ARGS!");
 }

@@ -17,12 +17,18 @@ int Length(const std::string& text) { return int(engine::CountCodePoints(text));
 
 float GlyphraAnimator::DefaultCoefficient(int index) const {
   switch (index) {
-    case 0: return _defaultAmplitudeMultiplier_CurrCoord;
-    case 1: return _default_X_FrequencyMultiplier_CurrCoord;
-    case 2: return _default_Y_FrequencyMultiplier_CurrCoord;
-    case 3: return _defaultAmplitudeMultiplier_PrevCoord;
-    case 4: return _default_X_FrequencyMultiplier_PrevCoord;
-    default: return _default_Y_FrequencyMultiplier_PrevCoord;
+    case 0:
+      return _defaultAmplitudeMultiplier_CurrCoord;
+    case 1:
+      return _default_X_FrequencyMultiplier_CurrCoord;
+    case 2:
+      return _default_Y_FrequencyMultiplier_CurrCoord;
+    case 3:
+      return _defaultAmplitudeMultiplier_PrevCoord;
+    case 4:
+      return _default_X_FrequencyMultiplier_PrevCoord;
+    default:
+      return _default_Y_FrequencyMultiplier_PrevCoord;
   }
 }
 
@@ -67,13 +73,15 @@ void GlyphraAnimator::DisplaySentence(std::string text) {
   if (_textComponent)
     _textComponent->SetText(text);
   else
-    engine::LogWarning("GlyphraAnimator on '" + name() + "': no text label on the object; the sentence is empty");
+    engine::LogWarning("GlyphraAnimator on '" + name() +
+                       "': no text label on the object; the sentence is empty");
   _glrParser = GetComponent<GLR_Parser>();
   if (_glrParser) {
     _glrParser->Parse();
     _parsedText = _glrParser->ParsedText;
   } else {
-    engine::LogWarning("GlyphraAnimator on '" + name() + "': no GLR_Parser on the object; the sentence is empty");
+    engine::LogWarning("GlyphraAnimator on '" + name() +
+                       "': no GLR_Parser on the object; the sentence is empty");
   }
 
   int k = 0;
@@ -129,7 +137,8 @@ void GlyphraAnimator::DisplaySentence(std::string text) {
   }
   // A reveal that cannot run must not leave the text hidden for good.
   if (!object().activeInHierarchy()) {
-    engine::LogWarning("GlyphraAnimator on '" + name() + "': the object is inactive; the sentence is shown whole");
+    engine::LogWarning("GlyphraAnimator on '" + name() +
+                       "': the object is inactive; the sentence is shown whole");
     label->label().SetMaxVisibleCharacters(length);
     return;
   }
@@ -177,7 +186,8 @@ void GlyphraAnimator::Update() {
       for (size_t k = 0; k < 4; ++k) {
         glm::vec3& v = vertices[size_t(ci.vertexIndex) + k];
         if (range.AnimationType == AnimationType::Wave) {
-          v = {v.x * pA + cA * std::sin(t * cXf + v.x * pXf), v.y * pA + cA * std::sin(t * cYf + v.y * pYf), v.z * pA};
+          v = {v.x * pA + cA * std::sin(t * cXf + v.x * pXf), v.y * pA + cA * std::sin(t * cYf + v.y * pYf),
+               v.z * pA};
         } else {
           const float r1 = random.Value();
           const float r2 = random.Value();

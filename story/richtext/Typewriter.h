@@ -1,4 +1,5 @@
-// A self-contained letter-by-letter reveal for any rich-text label, plain or with a fade over a window of characters.
+// A self-contained letter-by-letter reveal for any rich-text label, plain or with a fade over a window of
+// characters.
 #pragma once
 
 #include <cstdint>

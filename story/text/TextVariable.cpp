@@ -92,7 +92,8 @@ std::string TextVariableProcessor::ProcessVariable(const std::string& allText) {
     }
     // A '{' inside a token means its braces do not pair up: worth telling the writer.
     if (!handled && token.find('{') != std::string::npos)
-      engine::LogWarning("story text: '{" + token + "}' is not a token any kind handles; it is left as it is");
+      engine::LogWarning("story text: '{" + token +
+                         "}' is not a token any kind handles; it is left as it is");
   }
   return text;
 }

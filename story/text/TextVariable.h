@@ -20,8 +20,8 @@ class TextVariable {
 // The clock: "NOW", "UTCNOW", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND" in any letter case.
 class TimeTextVariable final : public TextVariable {
  public:
-  static constexpr std::array<std::string_view, 8> variableText = {"NOW",  "UTCNOW", "YEAR",   "MONTH",
-                                                                   "DAY",  "HOUR",   "MINUTE", "SECOND"};
+  static constexpr std::array<std::string_view, 8> variableText = {"NOW", "UTCNOW", "YEAR",   "MONTH",
+                                                                   "DAY", "HOUR",   "MINUTE", "SECOND"};
   bool Detect(const std::string& originText) override;
   std::string Process(const std::string& originText) override;
 };

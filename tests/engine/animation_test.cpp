@@ -1,4 +1,5 @@
-// The animator: named states of linear keyframe tracks on fields of the object and its children, over scaled time.
+// The animator: named states of linear keyframe tracks on fields of the object and its children, over scaled
+// time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,9 +72,8 @@ TEST_F(AnimatorTest, AFadeMovesItsFieldsLinearlyOverScaledTimeAndHoldsTheEnd) {
     float normalized;
   };
   const Case cases[] = {
-      {1.0f, 0, 0.0f, {0, 0}, 0.0f},     {1.0f, 15, 0.5f, {50, 45}, 0.5f},
-      {1.0f, 30, 1.0f, {100, 90}, 1.0f}, {1.0f, 90, 1.0f, {100, 90}, 1.0f},
-      {0.5f, 30, 0.5f, {50, 45}, 0.5f},  {0.0f, 30, 0.0f, {0, 0}, 0.0f},
+      {1.0f, 0, 0.0f, {0, 0}, 0.0f},     {1.0f, 15, 0.5f, {50, 45}, 0.5f}, {1.0f, 30, 1.0f, {100, 90}, 1.0f},
+      {1.0f, 90, 1.0f, {100, 90}, 1.0f}, {0.5f, 30, 0.5f, {50, 45}, 0.5f}, {0.0f, 30, 0.0f, {0, 0}, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.frames) + " frames");

@@ -13,7 +13,8 @@ using engine::AssetBundle;
 using engine::AssetBundleManifest;
 
 std::string Sample() {
-  return engine::EncodeBundle({{"scenes/A.json", "{\"objects\":[]}"}, {"empty.txt", ""}, {"ui/中文.json", "{}"}});
+  return engine::EncodeBundle(
+      {{"scenes/A.json", "{\"objects\":[]}"}, {"empty.txt", ""}, {"ui/中文.json", "{}"}});
 }
 
 TEST(BundleFormat, FilesReadBackByteForByte) {
@@ -98,9 +99,10 @@ TEST(BundleManifest, LoadsAsAnAssetFromItsPack) {
   std::string error;
   auto b = AssetBundle::FromBytes(
       "AssetBundle",
-      engine::EncodeBundle({{"AssetBundleManifest.json",
-                             R"({"type":"AssetBundleManifest","bundles":[{"name":"scenes/a","dependencies":["x"],"files":["scenes/A.json"]}]})"},
-                            {"Broken.json", "{"}}),
+      engine::EncodeBundle(
+          {{"AssetBundleManifest.json",
+            R"({"type":"AssetBundleManifest","bundles":[{"name":"scenes/a","dependencies":["x"],"files":["scenes/A.json"]}]})"},
+           {"Broken.json", "{"}}),
       error);
   ASSERT_TRUE(b) << error;
   auto* m = b->LoadAsset<AssetBundleManifest>("AssetBundleManifest");

@@ -3,12 +3,12 @@
 
 #include "engine/bundle/packs.h"
 #include "engine/bundle/request.h"
+#include "engine/bundle_test_util.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/register.h"
-#include "engine/scene/world.h"
-#include "engine/bundle_test_util.h"
 #include "engine/save_test_util.h"
+#include "engine/scene/world.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(BundleLoadTest, UnreadablePacksFailWithALogLineAndShowNothing) {
   };
   const Case cases[] = {
       {"missing", "scenes/none", [] {}, "no such file"},
-      {"truncated", "scenes/room", [&] { savetest::WriteBytes(data / "scenes/room", good.substr(0, good.size() / 2)); },
-       "cut short"},
+      {"truncated", "scenes/room",
+       [&] { savetest::WriteBytes(data / "scenes/room", good.substr(0, good.size() / 2)); }, "cut short"},
       {"flipped byte", "scenes/room",
        [&] {
          std::string bad = good;

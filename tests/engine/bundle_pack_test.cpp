@@ -4,8 +4,8 @@
 #include "engine/bundle/bundle.h"
 #include "engine/bundle/pack.h"
 #include "engine/bundle/packs.h"
-#include "engine/data/content.h"
 #include "engine/bundle_test_util.h"
+#include "engine/data/content.h"
 #include "engine/save_test_util.h"
 
 namespace {
@@ -34,8 +34,9 @@ TEST(BundlePack, ScenesGetPacksOfTheirLowerCaseNameAndTheRestGoesToBase) {
   ASSERT_TRUE(plan) << error;
   ASSERT_EQ(plan->bundles.size(), 3u);
   EXPECT_EQ(plan->bundles[0].name, "base");
-  EXPECT_EQ(plan->bundles[0].files, (std::vector<std::string>{"audio/click.wav", "scenes/GameEntry.json",
-                                                             "scenes/parts/Piece.json", "ui/forms/MainMenu.json"}));
+  EXPECT_EQ(plan->bundles[0].files,
+            (std::vector<std::string>{"audio/click.wav", "scenes/GameEntry.json", "scenes/parts/Piece.json",
+                                      "ui/forms/MainMenu.json"}));
   ASSERT_TRUE(Find(*plan, "scenes/mainmenu"));
   EXPECT_EQ(Find(*plan, "scenes/mainmenu")->files, (std::vector<std::string>{"scenes/MainMenu.json"}));
   ASSERT_TRUE(Find(*plan, "scenes/pandrel_text"));
@@ -71,18 +72,26 @@ TEST(BundlePack, UnsoundContentOrConfigurationIsRefusedWithTheReason) {
   const Case cases[] = {
       {"malformed scene", {{"scenes/A.json", "{\"objects\": ["}}, "scenes/A.json: malformed JSON"},
       {"two scenes, one pack", {{"scenes/Menu.json", "{}"}, {"scenes/menu.json", "{}"}}, "share one pack"},
-      {"unknown dependency", {{"packs.json", R"({"bundles":[{"name":"a","dependencies":["b"]}]})"}}, "depends on 'b'"},
-      {"depends on base", {{"packs.json", R"({"bundles":[{"name":"a","dependencies":["base"]}]})"}}, "depends on 'base'"},
+      {"unknown dependency",
+       {{"packs.json", R"({"bundles":[{"name":"a","dependencies":["b"]}]})"}},
+       "depends on 'b'"},
+      {"depends on base",
+       {{"packs.json", R"({"bundles":[{"name":"a","dependencies":["base"]}]})"}},
+       "depends on 'base'"},
       {"cycle",
-       {{"packs.json", R"({"bundles":[{"name":"a","dependencies":["b"]},{"name":"b","dependencies":["a"]}]})"}},
+       {{"packs.json",
+         R"({"bundles":[{"name":"a","dependencies":["b"]},{"name":"b","dependencies":["a"]}]})"}},
        "lead back"},
       {"reserved name", {{"packs.json", R"({"bundles":[{"name":"AssetBundle"}]})"}}, "reserved"},
       {"name leaving the folder", {{"packs.json", R"({"bundles":[{"name":"../x"}]})"}}, "not a pack name"},
       {"declared twice", {{"packs.json", R"({"bundles":[{"name":"a"},{"name":"a"}]})"}}, "twice"},
-      {"file where a folder goes", {{"packs.json", R"({"bundles":[{"name":"scenes"}]})"}, {"scenes/A.json", "{}"}},
+      {"file where a folder goes",
+       {{"packs.json", R"({"bundles":[{"name":"scenes"}]})"}, {"scenes/A.json", "{}"}},
        "needs a folder"},
-      {"entry scene moved", {{"packs.json", R"({"bundles":[{"name":"x","include":["scenes/"]}]})"},
-                             {"scenes/GameEntry.json", "{}"}}, "must stay in the base pack"},
+      {"entry scene moved",
+       {{"packs.json", R"({"bundles":[{"name":"x","include":["scenes/"]}]})"},
+        {"scenes/GameEntry.json", "{}"}},
+       "must stay in the base pack"},
       {"bad packs.json", {{"packs.json", R"({"bundles":{}})"}}, "packs.json"},
   };
   for (const Case& c : cases) {
@@ -96,7 +105,8 @@ TEST(BundlePack, UnsoundContentOrConfigurationIsRefusedWithTheReason) {
 
 TEST(BundlePack, WritesPacksAndManifestAndRemovesOnlyStalePacks) {
   savetest::TempDir content, data;
-  WriteTree(content.path(), {{"scenes/GameEntry.json", "{}"}, {"scenes/Old.json", "{}"}, {"scenes/Keep.json", "{}"}});
+  WriteTree(content.path(),
+            {{"scenes/GameEntry.json", "{}"}, {"scenes/Old.json", "{}"}, {"scenes/Keep.json", "{}"}});
   packtest::Pack(content.path(), data.path());
   WriteTree(data.path(), {{"notes.txt", "not a pack"}});
   ASSERT_TRUE(fs::exists(data / "scenes/old"));
@@ -107,7 +117,7 @@ TEST(BundlePack, WritesPacksAndManifestAndRemovesOnlyStalePacks) {
   packtest::Pack(content.path(), data.path());
   EXPECT_FALSE(fs::exists(data / "scenes/old"));
   EXPECT_TRUE(fs::exists(data / "scenes/new"));
-  EXPECT_TRUE(fs::exists(data / "notes.txt"));  // not ours: left alone
+  EXPECT_TRUE(fs::exists(data / "notes.txt"));                     // not ours: left alone
   EXPECT_EQ(fs::last_write_time(data / "scenes/keep"), keepTime);  // unchanged: not rewritten
 
   std::string error;

@@ -3,14 +3,14 @@
 
 #include "engine/bundle/packs.h"
 #include "engine/bundle/request.h"
+#include "engine/bundle_test_util.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/asset.h"
 #include "engine/register.h"
-#include "engine/scene/world.h"
-#include "engine/scene/async_load.h"
-#include "engine/bundle_test_util.h"
 #include "engine/save_test_util.h"
+#include "engine/scene/async_load.h"
+#include "engine/scene/world.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ namespace {
 class LoadProbe final : public engine::Behaviour {
   ENGINE_TYPE(LoadProbe, engine::Behaviour)
  public:
-  static std::vector<std::string>& Log() { return engine::World::current().Static<std::vector<std::string>>(); }
+  static std::vector<std::string>& Log() {
+    return engine::World::current().Static<std::vector<std::string>>();
+  }
   void Awake() override { Log().push_back("awake " + object().name); }
   void OnDestroy() override { Log().push_back("destroy " + object().name); }
 };
@@ -31,11 +33,12 @@ struct SceneLoadTest : ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineTypes();
     engine::Types::Register<LoadProbe>();
-    packtest::WriteTree(content.path(), {{"scenes/A.json", packtest::SceneWith({"a1", "a2"}, "LoadProbe")},
-                                         {"scenes/B.json", packtest::SceneWith({"b"}, "LoadProbe")},
-                                         {"scenes/Broken.json", "{\"objects\": ["},
-                                         {"scenes/BadField.json", R"({"objects":[{"name":"x","layer":"high"}]})"},
-                                         {"scenes/sub/C.json", packtest::SceneWith({"c"})}});
+    packtest::WriteTree(content.path(),
+                        {{"scenes/A.json", packtest::SceneWith({"a1", "a2"}, "LoadProbe")},
+                         {"scenes/B.json", packtest::SceneWith({"b"}, "LoadProbe")},
+                         {"scenes/Broken.json", "{\"objects\": ["},
+                         {"scenes/BadField.json", R"({"objects":[{"name":"x","layer":"high"}]})"},
+                         {"scenes/sub/C.json", packtest::SceneWith({"c"})}});
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content.path()));
     engine::SetReportSink([this](std::string_view kind, std::string_view detail) {
       reports.push_back(std::string(kind) + ": " + std::string(detail));
@@ -104,7 +107,8 @@ TEST_F(SceneLoadTest, OverlappingLoadsEachRunToTheirEnd) {
 }
 
 TEST_F(SceneLoadTest, NamesThatAreNoScenesOfTheBuildAreRefused) {
-  for (const char* name : {"", "   ", "\t", "\u3000", "..", "../A", "sub/C", "sub\\C", "/A", "Missing", "A.json", "C"}) {
+  for (const char* name :
+       {"", "   ", "\t", "\u3000", "..", "../A", "sub/C", "sub\\C", "/A", "Missing", "A.json", "C"}) {
     engine::LogCapture logs;
     EXPECT_EQ(engine::LoadSceneAsync(world, name), nullptr) << name;
     EXPECT_EQ(logs.Count("scene load refused"), 1) << name;

@@ -1,12 +1,12 @@
 // Helpers for the content-pack tests: a content tree written from a table, packed into a data folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/bundle/pack.h"
 

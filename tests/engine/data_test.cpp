@@ -96,9 +96,7 @@ struct DataTest : ::testing::Test {
     Assets::Get().SetSource(std::make_shared<FolderSource>(dir));
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::string LoadError(const std::string& scene) {
     try {
       LoadSceneFile(world, scene);
@@ -135,7 +133,7 @@ TEST_F(DataTest, SceneFileLoadsFieldsAndReferencesBeforeAwake) {
   EXPECT_EQ(a->lamp->spare->spare.get(), a->lamp.get());  // assets that refer to each other
   EXPECT_EQ(a->points[0].label, "p");
   EXPECT_FLOAT_EQ(a->points[0].weight, 0.5f);  // absent member keeps its default
-  EXPECT_EQ(b->awakeSaw, "");                    // inactive object: not awake yet
+  EXPECT_EQ(b->awakeSaw, "");                  // inactive object: not awake yet
   a->onUse.Invoke();
   EXPECT_EQ(b->count, 4);
   EXPECT_EQ(a->lamp->switched, 2);
@@ -148,16 +146,26 @@ TEST_F(DataTest, BadContentNamesFileObjectAndField) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "object 'A', field 'components': unknown component type 'Nope'"},
-      {R"({"objects":[{"name":"A","components":[{"type":"Holder","count":"three"}]}]})", "object 'A', component Holder, field 'count': expected a whole number"},
-      {R"({"objects":[{"name":"A","components":[{"type":"Holder","other":{"object":9}}]}]})", "field 'other': no object with id 9"},
-      {R"({"objects":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})", "object 'B' (id 1), field 'id': the id 1 is used twice"},
-      {R"({"objects":[{"name":"A","components":[{"type":"Holder","lamp":"lamps/none"}]}]})", "field 'lamp': lamps/none: no such asset"},
-      {R"({"objects":[{"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})", "field 'onUse[0].target': no object with id 1"},
-      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})", "object 'A' has no method 'Fly'"},
-      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Add","args":["x"]}]}]}]})", "field 'onUse[0].args[0]': expected a whole number"},
-      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","check":{"target":{"object":1},"method":"Add","args":[1]}}]}]})", "'Add' does not answer true or false"},
-      {R"({"objects":[{"name":"A","components":[{"type":"Holder","points":[{"label":3}]}]}]})", "points[0], field 'label': expected a text"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+       "object 'A', field 'components': unknown component type 'Nope'"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","count":"three"}]}]})",
+       "object 'A', component Holder, field 'count': expected a whole number"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","other":{"object":9}}]}]})",
+       "field 'other': no object with id 9"},
+      {R"({"objects":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})",
+       "object 'B' (id 1), field 'id': the id 1 is used twice"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","lamp":"lamps/none"}]}]})",
+       "field 'lamp': lamps/none: no such asset"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})",
+       "field 'onUse[0].target': no object with id 1"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Fly"}]}]}]})",
+       "object 'A' has no method 'Fly'"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","onUse":[{"target":{"object":1},"method":"Add","args":["x"]}]}]}]})",
+       "field 'onUse[0].args[0]': expected a whole number"},
+      {R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","check":{"target":{"object":1},"method":"Add","args":[1]}}]}]})",
+       "'Add' does not answer true or false"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Holder","points":[{"label":3}]}]}]})",
+       "points[0], field 'label': expected a text"},
       {R"({"objects": [1, 2)", "malformed JSON"},
       {R"({"objects":[{"name":"A","components":[{"type":"Holder","cont":3}]}]})",
        "object 'A', component Holder, field 'cont': not a member of Holder (did you mean 'count'?)"},
@@ -208,18 +216,24 @@ TEST_F(DataTest, BoundCallArgumentsAreRangeChecked) {
 }
 
 TEST_F(DataTest, AContentCheckReadsEveryFileRunsNoHookAndCollectsEveryError) {
-  Write("scenes/Good.json", R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","count":2,"lamp":"lamps/desk"}]}]})");
+  Write(
+      "scenes/Good.json",
+      R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder","count":2,"lamp":"lamps/desk"}]}]})");
   Write("scenes/Typo.json", R"({"objects":[{"name":"B","components":[{"type":"Holder","cout":2}]}]})");
   Write("lamps/desk.json", R"({"type":"Lamp","power":7})");
   Write("lamps/broken.json", R"({"type":"Lamp","power":1.5})");
-  Write("lamps/t.json", R"({"type":"Template","object":{"name":"Box","components":[{"type":"Holder","other":{"object":4}}]}})");
+  Write(
+      "lamps/t.json",
+      R"({"type":"Template","object":{"name":"Box","components":[{"type":"Holder","other":{"object":4}}]}})");
   Holder::awakened = 0;
   std::vector<std::string> errors = CheckContent(std::make_shared<FolderSource>(dir));
   std::string all;
   for (const std::string& e : errors) all += e + "\n";
   ASSERT_EQ(errors.size(), 3u) << all;
-  EXPECT_NE(all.find("scenes/Typo.json: object 'B', component Holder, field 'cout'"), std::string::npos) << all;
-  EXPECT_NE(all.find("lamps/broken.json, field 'power': expected a whole number, not 1.5"), std::string::npos) << all;
+  EXPECT_NE(all.find("scenes/Typo.json: object 'B', component Holder, field 'cout'"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("lamps/broken.json, field 'power': expected a whole number, not 1.5"), std::string::npos)
+      << all;
   EXPECT_NE(all.find("lamps/t.json: object 'Box', component Holder, field 'other': no object with id 4"),
             std::string::npos)
       << all;
@@ -256,8 +270,8 @@ TEST(ParseJson, NestingIsBoundedBeforeTheTreeIsBuilt) {
   EXPECT_NO_THROW(ParseJson(nested(kMaxJsonDepth, '[', ']'), "f.json"));
   // Brackets inside texts are not nesting.
   EXPECT_NO_THROW(ParseJson("[\"" + std::string(1000, '[') + "\\\"\"]", "f.json"));
-  for (const std::string& text : {nested(kMaxJsonDepth + 1, '[', ']'), nested(100000, '[', ']'),
-                                  std::string(50000, '[')}) {
+  for (const std::string& text :
+       {nested(kMaxJsonDepth + 1, '[', ']'), nested(100000, '[', ']'), std::string(50000, '[')}) {
     try {
       ParseJson(text, "deep.json");
       ADD_FAILURE() << "parsed " << text.size() << " bytes";
@@ -460,7 +474,8 @@ TEST(NumberRanges, EachFieldTakesOnlyWhatItsTypeHolds) {
       {R"({"i":2147483647,"u":4294967295,"b":255})", nullptr},
       {R"({"i":-2147483648,"l":-9223372036854775808,"ul":18446744073709551615})", nullptr},
       {R"({"i":4.0,"b":0.0,"f":3.4e38,"d":1e300})", nullptr},
-      {R"({"i":3000000000})", "field 'i': 3000000000 is out of range for this field (-2147483648 to 2147483647)"},
+      {R"({"i":3000000000})",
+       "field 'i': 3000000000 is out of range for this field (-2147483648 to 2147483647)"},
       {R"({"i":-2147483649})", "field 'i': -2147483649 is out of range"},
       {R"({"i":1e300})", "field 'i': 1e+300 is out of range"},
       {R"({"i":2.5})", "field 'i': expected a whole number, not 2.5"},
@@ -485,7 +500,8 @@ TEST(NumberRanges, EachFieldTakesOnlyWhatItsTypeHolds) {
       EXPECT_EQ(c.error, nullptr) << "read without an error";
     } catch (const ContentError& e) {
       ASSERT_NE(c.error, nullptr) << e.what();
-      std::string wanted = std::string(c.error).starts_with("r.json") ? c.error : std::string("r.json, ") + c.error;
+      std::string wanted =
+          std::string(c.error).starts_with("r.json") ? c.error : std::string("r.json, ") + c.error;
       EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos) << e.what();
     }
   }
@@ -505,7 +521,9 @@ TEST(RecordText, SavedRecordsPassOverUndeclaredMembersAndContentRefusesThem) {
 }
 
 TEST_F(DataTest, TemplatesAndCopiesGetCloneNamesAndInnerReferences) {
-  Write("lamps/t.json", R"({"type":"Template","object":{"id":1,"name":"Box","components":[{"type":"Holder","count":2,"other":{"object":2}}],
+  Write(
+      "lamps/t.json",
+      R"({"type":"Template","object":{"id":1,"name":"Box","components":[{"type":"Holder","count":2,"other":{"object":2}}],
     "children":[{"id":2,"name":"Lid"}]}})");
   auto* t = Assets::Get().Load<Template>("lamps/t");
   ASSERT_TRUE(t);
@@ -544,7 +562,8 @@ TEST_F(DataTest, AssetCopyResetsRunTimeStateAndRecordsRoundTrip) {
   EXPECT_THROW(FromJsonText<Point>("{oops"), ContentError);
   EXPECT_THROW(FromJsonText<Point>(R"({"weight":"heavy"})"), ContentError);
   EXPECT_THROW(FromJsonText<Point>(R"({"when":"2026-12-27"})"), ContentError);
-  EXPECT_EQ(FromJsonText<Point>(R"({"when":"02/29/2024 23:59:59"})").when, (DateTime{2024, 2, 29, 23, 59, 59}));
+  EXPECT_EQ(FromJsonText<Point>(R"({"when":"02/29/2024 23:59:59"})").when,
+            (DateTime{2024, 2, 29, 23, 59, 59}));
 }
 
 TEST_F(DataTest, AssetLoadsAreQuietFailuresWithALogLine) {
@@ -558,8 +577,10 @@ TEST_F(DataTest, AssetLoadsAreQuietFailuresWithALogLine) {
 }
 
 TEST(ContentPath, StaysInsideTheContentFolder) {
-  for (const char* bad : {"", "/etc/passwd", "\\x", "a/../../b", "..", "a\\..\\b", "c:/x"}) EXPECT_FALSE(IsSafeContentPath(bad)) << bad;
-  for (const char* good : {"scenes/GameEntry.json", "Videos/Endings/好结局", "a..b/c"}) EXPECT_TRUE(IsSafeContentPath(good)) << good;
+  for (const char* bad : {"", "/etc/passwd", "\\x", "a/../../b", "..", "a\\..\\b", "c:/x"})
+    EXPECT_FALSE(IsSafeContentPath(bad)) << bad;
+  for (const char* good : {"scenes/GameEntry.json", "Videos/Endings/好结局", "a..b/c"})
+    EXPECT_TRUE(IsSafeContentPath(good)) << good;
 }
 
 TEST(MemorySource, MemoryFilesComeFirstAndTheSourceUnderFillsTheRest) {

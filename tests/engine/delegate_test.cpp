@@ -1,10 +1,11 @@
 // Delegate identity and the value semantics of multicast lists.
+#include "engine/events/delegate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/events/delegate.h"
 #include "engine/scene/world.h"
 
 using namespace engine;

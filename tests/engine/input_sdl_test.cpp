@@ -1,7 +1,6 @@
 // The SDL device feed, driven by events pushed onto SDL's own queue (no window needed).
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -60,9 +59,16 @@ TEST_F(SdlInputTest, KeysReachTheModelByName) {
 
 TEST_F(SdlInputTest, KeyCodeTable) {
   const std::pair<SDL_Keycode, const char*> cases[] = {
-      {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "enter"}, {SDLK_LSHIFT, "left shift"},
-      {SDLK_F12, "f12"},       {SDLK_7, "7"},           {SDLK_z, "z"},          {SDLK_KP_5, "[5]"},
-      {SDLK_PAGEUP, "page up"}, {SDLK_BACKQUOTE, "`"},
+      {SDLK_ESCAPE, "escape"},
+      {SDLK_RETURN, "return"},
+      {SDLK_KP_ENTER, "enter"},
+      {SDLK_LSHIFT, "left shift"},
+      {SDLK_F12, "f12"},
+      {SDLK_7, "7"},
+      {SDLK_z, "z"},
+      {SDLK_KP_5, "[5]"},
+      {SDLK_PAGEUP, "page up"},
+      {SDLK_BACKQUOTE, "`"},
   };
   for (auto& [code, name] : cases) EXPECT_EQ(Input::KeyName(SdlInput::KeyFromSdl(code)), name) << name;
   EXPECT_EQ(SdlInput::KeyFromSdl(SDLK_AUDIOPLAY), -1);

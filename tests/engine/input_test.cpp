@@ -1,11 +1,12 @@
 // The input model: edges for one frame, axes from keys, mouse, touches, screen and cursor.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/input/mouse.h"
 #include "engine/scene/world.h"
 
@@ -102,19 +103,17 @@ TEST(Input, AxisTable) {
     float raw;
   };
   const std::vector<Case> cases = {
-      {{"w"}, "Vertical", 1.0f},
-      {{"s"}, "Vertical", -1.0f},
-      {{"up"}, "Vertical", 1.0f},
-      {{"a", "d"}, "Horizontal", 0.0f},  // both directions cancel
-      {{"right"}, "Horizontal", 1.0f},
-      {{"w"}, "Horizontal", 0.0f},
+      {{"w"}, "Vertical", 1.0f},       {{"s"}, "Vertical", -1.0f},
+      {{"up"}, "Vertical", 1.0f},      {{"a", "d"}, "Horizontal", 0.0f},  // both directions cancel
+      {{"right"}, "Horizontal", 1.0f}, {{"w"}, "Horizontal", 0.0f},
   };
   for (const Case& c : cases) {
     World w;
     Input& in = Input::Get();
     for (auto& k : c.keys) in.PressKey(k);
     w.Step();
-    EXPECT_FLOAT_EQ(in.GetAxisRaw(c.axis), c.raw) << c.axis << " with " << c.keys.size() << " keys, first " << c.keys[0];
+    EXPECT_FLOAT_EQ(in.GetAxisRaw(c.axis), c.raw)
+        << c.axis << " with " << c.keys.size() << " keys, first " << c.keys[0];
   }
 }
 

@@ -1,5 +1,7 @@
 // The 3D physics contract: falling and resting, kinematic motion, queries with layers and triggers,
 // contact callbacks in the fixed step, the character capsule, and leaving the simulation.
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/register.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/routine/scheduler.h"
@@ -456,7 +457,8 @@ TEST_F(PhysicsTest, AuthoredComponentsReadTheirFields) {
   Object* ball = w.FindObject("Ball");
   ASSERT_TRUE(ball);
   EXPECT_EQ(ball->GetComponent<Rigidbody>()->mass, 3.0f);
-  EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.03f) << "the sphere's centre sits 0.25 above its origin";
+  EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.03f)
+      << "the sphere's centre sits 0.25 above its origin";
   auto zone = Physics::Raycast({2, 0, 0}, {1, 0, 0});
   ASSERT_TRUE(zone);
   EXPECT_EQ(zone->collider->object().name, "Zone");
@@ -557,7 +559,10 @@ TEST_F(PhysicsTest, RunsAreRepeatable) {
     for (int i = 0; i < 6; ++i) {
       Object* o = world().CreateObject("b");
       o->transform().SetPosition({0.3f * float(i % 2), 0.6f + 1.05f * float(i), 0.2f * float(i % 3)});
-      if (i % 2) o->AddComponent<SphereCollider>(); else o->AddComponent<BoxCollider>();
+      if (i % 2)
+        o->AddComponent<SphereCollider>();
+      else
+        o->AddComponent<BoxCollider>();
       o->AddComponent<Rigidbody>()->mass = 1.0f + float(i);
       bodies.push_back(o);
     }
@@ -634,7 +639,8 @@ TEST_F(BodyAdditionsTest, ACharacterMoveReportsWhatItTouchedInOrderBeforeItRetur
 
   bool moving = false;
   std::vector<std::pair<std::string, bool>> heard;  // name, heard while Move ran
-  body->onColliderHit.Add([&](const ControllerColliderHit& h) { heard.emplace_back(h.collider->object().name, moving); });
+  body->onColliderHit.Add(
+      [&](const ControllerColliderHit& h) { heard.emplace_back(h.collider->object().name, moving); });
   // Into the wall and down onto the floor: the wall is met first, across, then the floor below.
   for (int i = 0; i < 30; ++i) {
     heard.clear();
@@ -663,11 +669,8 @@ TEST_F(BodyAdditionsTest, LockedAxesHoldWhileTorqueTurnsTheFreeOnes) {
     uint32_t constraints;
     bool turnsY, falls;
   } cases[] = {
-      {kConstraintsNone, true, true},
-      {kFreezeRotationY, false, true},
-      {kFreezeRotation, false, true},
-      {kFreezePositionY, true, false},
-      {kFreezeAll, false, false},
+      {kConstraintsNone, true, true},  {kFreezeRotationY, false, true}, {kFreezeRotation, false, true},
+      {kFreezePositionY, true, false}, {kFreezeAll, false, false},
   };
   for (const Case& c : cases) {
     World local;

@@ -1,6 +1,8 @@
 // A writer killed at any moment, or one that runs out of file space, never leaves a torn value.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,9 +12,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "engine/save/store.h"

@@ -1,4 +1,4 @@
-#include "engine/save/store.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/datetime.h"
 #include "engine/core/log.h"
 #include "engine/save/prefs.h"
+#include "engine/save/store.h"
 #include "engine/save_test_util.h"
 
 namespace {
@@ -425,13 +424,12 @@ TEST_P(SaveStoreDamage, IsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (c == ' ') c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreDamage, ::testing::ValuesIn(kDamageCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == ' ') c = '_';
+  return n;
+});
 
 TEST(SaveStoreOpen, ADirectoryWhereTheFileShouldBeIsMovedAsideWithWhatItHolds) {
   TempDir dir;
@@ -689,8 +687,7 @@ TEST(SaveStoreEdited, DamagedValuesReadAsAbsentWithALogLine) {
   {
     auto store = KeyValueStore::Open(path);
     ASSERT_TRUE(store);
-    for (const char* k : {"record", "int", "big", "low", "float", "bool", "date"})
-      store->SaveInt(k, 1);
+    for (const char* k : {"record", "int", "big", "low", "float", "bool", "date"}) store->SaveInt(k, 1);
   }
   // Hand edits: tags kept, values replaced.
   ExecRaw(path,

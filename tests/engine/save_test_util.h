@@ -1,6 +1,7 @@
 // Small helpers for the save store tests: a scratch folder and raw access to a store file.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "common/temp_dir.h"
 #include "engine/core/log.h"

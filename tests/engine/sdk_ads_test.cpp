@@ -138,7 +138,8 @@ TEST_F(AdsStandInTest, RewardComesFromTheWorkerAfterTheConfiguredRealTime) {
   EXPECT_FALSE(ads->card().visible);
   EXPECT_TRUE(ads->IsRewardedVideoReady(kPlace));  // loaded again
   engine::SetReportSink(previous);
-  EXPECT_EQ(lines, (std::vector<std::string>{"advert: rewarded video playing (2 s)", "advert: rewarded video finished"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"advert: rewarded video playing (2 s)",
+                                             "advert: rewarded video finished"}));
 }
 
 TEST_F(AdsStandInTest, InitChecksTheFormsWithoutRepeatingThem) {

@@ -1,28 +1,25 @@
 // SDK settings: the shipped file's forms, refusals that name file and field but never the value, overrides.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
 #include "engine/data/asset.h"
 #include "engine/scene/world.h"
 #include "engine/sdk/settings.h"
-#include "common/test_paths.h"
 
 namespace {
 
-std::string ContentDir() {
-  return test_paths::Content();
-}
+std::string ContentDir() { return test_paths::Content(); }
 
 std::string ShippedText() {
   std::ifstream in(ContentDir() + "/settings/sdk.json");
@@ -70,8 +67,8 @@ TEST(SdkSettings, ShippedFileHasTheFormsTheSdksNeed) {
 
 TEST(SdkSettings, BadFieldsNameFileAndFieldButNeverTheValue) {
   struct Case {
-    const char* pointer;  // JSON pointer of the field to spoil
-    nlohmann::json value; // what it becomes (null: removed)
+    const char* pointer;   // JSON pointer of the field to spoil
+    nlohmann::json value;  // what it becomes (null: removed)
     const char* field;
   };
   const std::string bad = "ZZsecretZZ";
@@ -79,7 +76,8 @@ TEST(SdkSettings, BadFieldsNameFileAndFieldButNeverTheValue) {
       {"/ads/appId", "b5e0c1d2b3a4f6", "ads.appId"},
       {"/ads/appKey", bad, "ads.appKey"},
       {"/ads/appKey", "7F3E9A1C5B2D8E4F6A0B1C2D3E4F5A6B", "ads.appKey"},  // upper case is not the form
-      {"/ads/rewardVideoPlacementIds", nlohmann::json::array({"b5e0c1d2b3a4f7", bad}), "ads.rewardVideoPlacementIds[1]"},
+      {"/ads/rewardVideoPlacementIds", nlohmann::json::array({"b5e0c1d2b3a4f7", bad}),
+       "ads.rewardVideoPlacementIds[1]"},
       {"/ads/rewardVideoPlacementIds", bad, "ads.rewardVideoPlacementIds"},
       {"/ads/nativePlacementId", nullptr, "ads.nativePlacementId"},
       {"/ads/scenarioId", "f5e0c1d2b3a4f", "ads.scenarioId"},
@@ -95,8 +93,10 @@ TEST(SdkSettings, BadFieldsNameFileAndFieldButNeverTheValue) {
   for (const Case& c : cases) {
     nlohmann::json j = shipped;
     nlohmann::json::json_pointer ptr(c.pointer);
-    if (c.value.is_null()) j[ptr.parent_pointer()].erase(ptr.back());
-    else j[ptr] = c.value;
+    if (c.value.is_null())
+      j[ptr.parent_pointer()].erase(ptr.back());
+    else
+      j[ptr] = c.value;
     std::string error = ErrorOf(j.dump());
     SCOPED_TRACE(c.pointer);
     EXPECT_NE(error.find("settings/sdk.json"), std::string::npos) << error;
@@ -125,13 +125,16 @@ TEST(SdkSettings, EnvironmentOverridesTheFile) {
   EXPECT_EQ(s.store.clientToken.Reveal(), std::string(40, 'Q'));
   EXPECT_EQ(s.ads.rewardVideoPlacementIds, (std::vector<std::string>{"b0000000000001", "b0000000000002"}));
   // An empty list from the environment is allowed: no rewarded video, no failure.
-  auto none = engine::ParseSdkSettings(ShippedText(), "settings/sdk.json", Env({{"GAME_ADS_REWARD_PLACEMENT_IDS", ""}}));
+  auto none = engine::ParseSdkSettings(ShippedText(), "settings/sdk.json",
+                                       Env({{"GAME_ADS_REWARD_PLACEMENT_IDS", ""}}));
   EXPECT_TRUE(none.ads.rewardVideoPlacementIds.empty());
 
   std::string error = ErrorOf(ShippedText(), Env({{"GAME_ADS_APP_KEY", "ZZsecretZZ"}}));
-  EXPECT_NE(error.find("environment variable GAME_ADS_APP_KEY: field \"ads.appKey\""), std::string::npos) << error;
+  EXPECT_NE(error.find("environment variable GAME_ADS_APP_KEY: field \"ads.appKey\""), std::string::npos)
+      << error;
   EXPECT_EQ(error.find("ZZsecretZZ"), std::string::npos);
-  EXPECT_NE(ErrorOf(ShippedText(), Env({{"GAME_STORE_REGION", "zero"}})).find("GAME_STORE_REGION"), std::string::npos);
+  EXPECT_NE(ErrorOf(ShippedText(), Env({{"GAME_STORE_REGION", "zero"}})).find("GAME_STORE_REGION"),
+            std::string::npos);
 }
 
 TEST(SdkSettings, EveryFieldHasItsOwnVariable) {
@@ -151,7 +154,8 @@ TEST(SdkSettings, WorldReadsTheFileOnceAndNamesAMissingOne) {
     engine::LoadSdkSettings();
     ADD_FAILURE() << "a missing file must throw";
   } catch (const engine::ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("settings/sdk.json: the file is missing"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("settings/sdk.json: the file is missing"), std::string::npos)
+        << e.what();
   }
   {
     engine::LogCapture logs;

@@ -1,11 +1,10 @@
 // The store SDK stand-in: main-thread completions, the session across runs, age check, reports, feed, review.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/report.h"
@@ -206,7 +205,8 @@ TEST_F(StoreStandInTest, PhoneAgeCheckWithABadIdentifierReportsAnException) {
   engine::Platform::Get().id = engine::platform_id::kIPhone;
   auto& sdk = Ready();
   std::string exception;
-  sdk.AgeCheckInit({"nope"}, [](int, const engine::AgeCheckExtras&) {}, [&](const std::string& t) { exception = t; });
+  sdk.AgeCheckInit(
+      {"nope"}, [](int, const engine::AgeCheckExtras&) {}, [&](const std::string& t) { exception = t; });
   Pump(sdk);
   EXPECT_FALSE(exception.empty());
 }

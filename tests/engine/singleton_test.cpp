@@ -1,11 +1,12 @@
 // The engine's singleton templates: what each policy keeps across loads and how it tells duplicates.
+#include "engine/scene/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "engine/scene/singleton.h"
 #include "engine/scene/world.h"
 
 namespace {

@@ -14,7 +14,8 @@ namespace {
 
 using namespace engine;
 
-TextAnimSequence Seq(TextAnimSequence::Property p, glm::vec3 from, glm::vec3 to, float duration, float perChar) {
+TextAnimSequence Seq(TextAnimSequence::Property p, glm::vec3 from, glm::vec3 to, float duration,
+                     float perChar) {
   TextAnimSequence s;
   s.property = p;
   s.from = from;

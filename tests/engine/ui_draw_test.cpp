@@ -135,7 +135,8 @@ TEST_F(DrawTest, TextGivesGlyphQuadsInsideItsRectangle) {
     EXPECT_EQ(q.texture.kind, UiTexture::Kind::GlyphPage);
     EXPECT_EQ(q.texture.font, text->label().font().get());
     UiRect r = Bounds(q);
-    EXPECT_TRUE(UiRect({810, 500, 300, 80}).Contains(r.min()) && UiRect({810, 500, 300, 80}).Contains(r.max()));
+    EXPECT_TRUE(UiRect({810, 500, 300, 80}).Contains(r.min()) &&
+                UiRect({810, 500, 300, 80}).Contains(r.max()));
     for (auto& v : q.corners) {
       EXPECT_GE(v.uv.x, 0.0f);
       EXPECT_LE(v.uv.y, 1.0f);
@@ -268,7 +269,8 @@ class ContentTest : public DrawTest {
     std::filesystem::create_directories(dir / "ui");
     std::vector<uint8_t> px(4 * 2 * 4, 200);
     ASSERT_TRUE(WritePng((dir / "ui/dot.png").string(), 4, 2, px));
-    std::ofstream(dir / "ui/frame.json") << R"({"type": "Sprite", "texture": "ui/dot", "border": [1, 0, 1, 0]})";
+    std::ofstream(dir / "ui/frame.json")
+        << R"({"type": "Sprite", "texture": "ui/dot", "border": [1, 0, 1, 0]})";
     std::ofstream(dir / "ui/words.json") << R"({"type": "TextAsset", "text": "x"})";
     Assets::Get().SetSource(std::make_shared<FolderSource>(dir));
     AddUiLoaders(Assets::Get());

@@ -159,8 +159,8 @@ TEST_F(RoutingTest, EventOrderOfAPressDragAndRelease) {
   es.PointerUp(3, {1100, 540});
   // Pointer events go to the innermost object that handles them; enter and exit to each object.
   const std::vector<std::string> expected = {
-      "Inner:enter", "Outer:enter", "Inner:down",     "Inner:begindrag", "Inner:drag",
-      "Inner:exit",  "Inner:drag",  "Inner:up",       "Inner:enddrag",   "Outer:exit",
+      "Inner:enter", "Outer:enter", "Inner:down", "Inner:begindrag", "Inner:drag",
+      "Inner:exit",  "Inner:drag",  "Inner:up",   "Inner:enddrag",   "Outer:exit",
   };
   EXPECT_EQ(log, expected);
 }
@@ -262,8 +262,17 @@ TEST_F(RoutingTest, TapExplainsWhyItCannotTap) {
       {"OK", [] {}, ""},
       {"Missing", [] {}, "no active object named 'Missing'"},
       {"OK", [&] { b->interactable = false; }, "'OK' is not interactable"},
-      {"OK", [&] { b->interactable = true; cover = MakeImage("Cover", root, {500, 500}); }, "'OK' is covered by 'Cover'"},
-      {"OK", [&] { cover->raycastTarget = false; b->GetComponent<Graphic>()->raycastTarget = false; },
+      {"OK",
+       [&] {
+         b->interactable = true;
+         cover = MakeImage("Cover", root, {500, 500});
+       },
+       "'OK' is covered by 'Cover'"},
+      {"OK",
+       [&] {
+         cover->raycastTarget = false;
+         b->GetComponent<Graphic>()->raycastTarget = false;
+       },
        "'OK' has no raycast target"},
       {"OK", [&] { b->object().SetActive(false); }, "no active object named 'OK'"},
   };

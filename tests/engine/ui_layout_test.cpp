@@ -32,7 +32,8 @@ TEST(CanvasScalerMath, ScaleForScreens) {
   for (const Case& c : cases) {
     s.screenMatchMode = c.mode;
     s.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-5) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-5)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
   s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   s.scaleFactor = 2.0f;
@@ -60,7 +61,9 @@ TEST_F(RectTest, AnchorsAndPivotsUnderTheScaler) {
   const Case cases[] = {
       {1920, 1080, 0.0f, {10, 20, 100, 50}, {860, 490, 200, 100}, {20, 20, 1880, 1040}, {1610, 990, 300, 80}},
       {960, 540, 0.0f, {5, 10, 50, 25}, {430, 245, 100, 50}, {10, 10, 940, 520}, {805, 495, 150, 40}},
-      {1080, 2340, 0.0f,
+      {1080,
+       2340,
+       0.0f,
        {10 * k, 20 * k, 100 * k, 50 * k},
        {860 * k, 2030 * k, 200 * k, 100 * k},
        {20 * k, 20 * k, 1880 * k, 4120 * k},
@@ -71,7 +74,8 @@ TEST_F(RectTest, AnchorsAndPivotsUnderTheScaler) {
     std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
     ExpectRect(corner->worldRect(), c.corner.x, c.corner.y, c.corner.width, c.corner.height, "corner " + at);
     ExpectRect(centre->worldRect(), c.centre.x, c.centre.y, c.centre.width, c.centre.height, "centre " + at);
-    ExpectRect(stretch->worldRect(), c.stretch.x, c.stretch.y, c.stretch.width, c.stretch.height, "stretch " + at);
+    ExpectRect(stretch->worldRect(), c.stretch.x, c.stretch.y, c.stretch.width, c.stretch.height,
+               "stretch " + at);
     ExpectRect(topRight->worldRect(), c.topRight.x, c.topRight.y, c.topRight.width, c.topRight.height,
                "top right " + at);
     // Anchored positions are what the layout is made of: a new screen leaves them alone.
@@ -263,7 +267,7 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsWithTheListAndFeedsTheParentGroup) {
   for (int i = 0; i < 5; ++i) MakeBox("row", &list->object(), {200, 40});
   (void)outer;
   Canvas::ForceUpdateCanvases();
-  EXPECT_FLOAT_EQ(list->rect().height, 250);  // 5 x 40 + 4 x 10 + 10
+  EXPECT_FLOAT_EQ(list->rect().height, 250);        // 5 x 40 + 4 x 10 + 10
   EXPECT_EQ(TopLeftIn(*below), glm::vec2(0, 250));  // placed after the fitted height, in the same pass
 }
 

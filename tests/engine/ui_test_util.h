@@ -60,11 +60,13 @@ class UiTest : public ::testing::Test {
   }
 
   // A centred rectangle of the given size at `pos` (pixels from the parent's middle).
-  RectTransform* MakeBox(const std::string& name, Object* parent, glm::vec2 size, glm::vec2 pos = glm::vec2(0.0f)) {
+  RectTransform* MakeBox(const std::string& name, Object* parent, glm::vec2 size,
+                         glm::vec2 pos = glm::vec2(0.0f)) {
     return MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
   }
 
-  UiImage* MakeImage(const std::string& name, Object* parent, glm::vec2 size, glm::vec2 pos = glm::vec2(0.0f)) {
+  UiImage* MakeImage(const std::string& name, Object* parent, glm::vec2 size,
+                     glm::vec2 pos = glm::vec2(0.0f)) {
     return MakeBox(name, parent, size, pos)->object().AddComponent<UiImage>();
   }
 

@@ -1,9 +1,10 @@
 // One meaning of "empty or only white space" for every text the game tests that way.
+#include "engine/core/white_space.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/core/white_space.h"
 #include "engine/text/utf8.h"
 
 using namespace engine;

@@ -1,4 +1,6 @@
 // The engine's contract: lifecycle and frame order, routines, destroy and weak references.
+#include "engine/scene/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/core/log.h"
 #include "engine/routine/scheduler.h"
-#include "engine/scene/world.h"
 
 using namespace engine;
 
@@ -156,7 +157,8 @@ TEST_F(WorldTest, FrameOrderOfHooksAndWaits) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate@2", "p.Update@2", "r.next@2", "p.LateUpdate@2",
                                               "r.end@2"}));
   world.Step();  // frame 3 has a physics step (accumulated 0.05 - 0.02 = 0.03)
-  EXPECT_EQ(Take(), (std::vector<std::string>{"p.FixedUpdate@3", "r.fixed@3", "p.Update@3", "p.LateUpdate@3"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"p.FixedUpdate@3", "r.fixed@3", "p.Update@3", "p.LateUpdate@3"}));
 }
 
 TEST_F(WorldTest, OnlyOverriddenHooksAreCounted) {

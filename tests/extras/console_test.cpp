@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "../engine/save_test_util.h"
+#include "common/test_paths.h"
+#include "engine/animation/register.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
-#include "engine/animation/register.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
 #include "engine/gui/gui.h"
@@ -27,16 +28,15 @@
 #include "framework/refusing_save_helper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
+#include "framework/scene/SceneComponent.h"
 #include "interface/hud/ControlUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
-#include "framework/scene/SceneComponent.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/ending/EndingManager.h"
 #include "state/inventory/InventoryManager.h"
 #include "story/data/NarrativeData.h"
 #include "story/narrative/NarrativeManager.h"
-#include "common/test_paths.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ struct ConsoleTest : ::testing::Test {
     source->files["test/Store.json"] = R"({"type":"NarrativeDataBase"})";
     engine::Assets::Get().SetSource(source);
     engine::Platform::Get().debugBuild = true;
-    ReflectionUtility::Classes().push_back({&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
+    ReflectionUtility::Classes().push_back(
+        {&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
     SaveComponent::SetSaveFolder(saves.path());
     save = world.CreateObject("Save")->AddComponent<SaveComponent>();
     store = engine::Assets::Get().Load<NarrativeDataBase>("test/Store");
@@ -109,14 +110,18 @@ TEST_F(ConsoleTest, InitMakesOnePersistentConsoleAndRegistersTheCommandsInOrder)
 
 TEST_F(ConsoleTest, HelpListsEveryHelpTextInOrderAndOnlyTheBareWordIsTheBuiltIn) {
   const Lines help = {
-      "Cursor\n   lockState [scenename]       : change cursor lock state mode\n   visible [scenename]       : set "
+      "Cursor\n   lockState [scenename]       : change cursor lock state mode\n   visible [scenename]       "
+      ": set "
       "cursor visible\n",
-      "Data\n   set [dataname] [value]   : Set data value\n   get [dataname] [type/value]  : Get data type or value\n",
+      "Data\n   set [dataname] [value]   : Set data value\n   get [dataname] [type/value]  : Get data type "
+      "or value\n",
       "Narrative\n   skip [nodename]       : skip to node\n",
       "Scene\n   load [scenename]       : Load Scene\n   saveload [scenename]       : Save and Load Scene\n",
-      "Status\n   add [statusname] [value]       : Add status value\n   less [statusname] [value]        : Less status "
+      "Status\n   add [statusname] [value]       : Add status value\n   less [statusname] [value]        : "
+      "Less status "
       "value\n   set [statusname] [value]     : Set status value\n",
-      "Ending\n   complete [endingname]       : Complete Ending\n   add [endingname]        : add Ending\n   remove "
+      "Ending\n   complete [endingname]       : Complete Ending\n   add [endingname]        : add Ending\n   "
+      "remove "
       "[endingname]     : remove Ending\n",
       "Item\n   get [itemname]       : Get item\n   drop [itemname]        : Drop Item\n",
   };
@@ -193,12 +198,20 @@ TEST_F(ConsoleTest, EndingsAddRemoveAndClearAllInMemoryOnly) {
   };
   const std::vector<Case> cases = {
       {"ending add Dawn", {"Dawn-> Add!", Ok("ending add Dawn")}, {"Dawn"}, {"Dawn"}},
-      {"ending ADD RainReunion", {"RainReunion-> Add!", Ok("ending ADD RainReunion")}, {"Dawn", "RainReunion"},
+      {"ending ADD RainReunion",
+       {"RainReunion-> Add!", Ok("ending ADD RainReunion")},
+       {"Dawn", "RainReunion"},
        {"Dawn", "RainReunion"}},
       {"ending add dawn", {Bad("ending add dawn")}, {"Dawn", "RainReunion"}, {"Dawn", "RainReunion"}},
-      {"ending add NoSuchEnding", {Bad("ending add NoSuchEnding")}, {"Dawn", "RainReunion"}, {"Dawn", "RainReunion"}},
+      {"ending add NoSuchEnding",
+       {Bad("ending add NoSuchEnding")},
+       {"Dawn", "RainReunion"},
+       {"Dawn", "RainReunion"}},
       {"ending add DoorKey", {Bad("ending add DoorKey")}, {"Dawn", "RainReunion"}, {"Dawn", "RainReunion"}},
-      {"ending clearall extra", {Bad("ending clearall extra")}, {"Dawn", "RainReunion"}, {"Dawn", "RainReunion"}},
+      {"ending clearall extra",
+       {Bad("ending clearall extra")},
+       {"Dawn", "RainReunion"},
+       {"Dawn", "RainReunion"}},
       {"ending remove Dawn", {"Dawn-> Remove!", Ok("ending remove Dawn")}, {"RainReunion"}, {"RainReunion"}},
       {"ending CLEARALL", {"Clear all Endings", Ok("ending CLEARALL")}, {}, {"RainReunion"}},
       {"ending", {Bad("ending")}, {}, {"RainReunion"}},
@@ -285,10 +298,14 @@ TEST_F(ConsoleTest, CursorSetsLockModeAndVisibility) {
   };
   using M = engine::CursorLockMode;
   const std::vector<Case> cases = {
-      {"cursor lockstate locked", true, M::Locked, true},    {"Cursor LockState CONFINED", true, M::Confined, true},
-      {"cursor visible False", true, M::Confined, false},    {"cursor lockstate free", false, M::Confined, false},
-      {"cursor visible yes", false, M::Confined, false},     {"cursor lockstate", false, M::Confined, false},
-      {"cursor lockstate none", true, M::None, false},       {"cursor visible true", true, M::None, true},
+      {"cursor lockstate locked", true, M::Locked, true},
+      {"Cursor LockState CONFINED", true, M::Confined, true},
+      {"cursor visible False", true, M::Confined, false},
+      {"cursor lockstate free", false, M::Confined, false},
+      {"cursor visible yes", false, M::Confined, false},
+      {"cursor lockstate", false, M::Confined, false},
+      {"cursor lockstate none", true, M::None, false},
+      {"cursor visible true", true, M::None, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.line), Lines{c.ok ? Ok(c.line) : Bad(c.line)}) << c.line;
@@ -464,7 +481,8 @@ TEST(ConsoleFont, SkinSizeIsReadableOnEveryShape) {
   struct Case {
     int w, h, size;
   };
-  for (const Case& c : std::vector<Case>{{1280, 720, 24}, {720, 1280, 24}, {1920, 1080, 36}, {2560, 1080, 36}, {10, 10, 1}})
+  for (const Case& c :
+       std::vector<Case>{{1280, 720, 24}, {720, 1280, 24}, {1920, 1080, 36}, {2560, 1080, 36}, {10, 10, 1}})
     EXPECT_EQ(ConsoleTerminal::SkinFontSize(c.w, c.h), c.size) << c.w << "x" << c.h;
 }
 
@@ -476,7 +494,8 @@ TEST(GuiColour, TagColoursParseByNameOrHex) {
   EXPECT_EQ(c, glm::vec4(0, 1, 0, 128.0f / 255.0f));
   ASSERT_TRUE(engine::ParseGuiColour("#336699", c));
   EXPECT_EQ(c, glm::vec4(0.2f, 0.4f, 0.6f, 1));
-  for (const char* bad : {"", "#12345", "#GG0000", "reddish", "#1234567"}) EXPECT_FALSE(engine::ParseGuiColour(bad, c)) << bad;
+  for (const char* bad : {"", "#12345", "#GG0000", "reddish", "#1234567"})
+    EXPECT_FALSE(engine::ParseGuiColour(bad, c)) << bad;
 }
 
 }  // namespace
@@ -502,9 +521,10 @@ TEST(ConsoleLayout, TheTerminalButtonLeavesThePlayScreensButtonsUncovered) {
     // The skip panel shows only when its condition holds; where it would be is what counts.
     TabBarUIForm* tabs = world.FindFirst<TabBarUIForm>(true);
     ASSERT_NE(tabs, nullptr);
-    for (engine::Button* b : {skip->skipButton.get(), bar->pauseGameButton.get(), bar->progressKeepButton.get(),
-                              bar->progressLoadButton.get(), tabs->storyTabButton.get(), tabs->itemTabButton.get(),
-                              tabs->missionTabButton.get()}) {
+    for (engine::Button* b :
+         {skip->skipButton.get(), bar->pauseGameButton.get(), bar->progressKeepButton.get(),
+          bar->progressLoadButton.get(), tabs->storyTabButton.get(), tabs->itemTabButton.get(),
+          tabs->missionTabButton.get()}) {
       ASSERT_NE(b, nullptr);
       engine::Object* o = &b->object();
       SCOPED_TRACE(o->name);

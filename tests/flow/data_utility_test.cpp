@@ -33,9 +33,7 @@ namespace {
 
 using Keys = Constant::SaveDataConstant;
 
-std::filesystem::path ContentFolder() {
-  return test_paths::Content();
-}
+std::filesystem::path ContentFolder() { return test_paths::Content(); }
 
 // A designer event held by an asset, as story events and buttons hold theirs.
 class DataUtilityTestTrigger final : public engine::Asset {
@@ -62,7 +60,8 @@ struct DataUtilityTest : ::testing::Test {
     RegisterConditionTypes();
     RegisterDataUtilityTypes();
     engine::Types::Register<DataUtilityTestTrigger>();
-    ReflectionUtility::Classes().push_back({&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
+    ReflectionUtility::Classes().push_back(
+        {&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
     SaveComponent::SetSaveFolder(saves.path());
     engine::Assets::Get().SetSource(source);
     save = world.CreateObject("Save")->AddComponent<SaveComponent>();
@@ -94,13 +93,13 @@ TEST_F(DataUtilityTest, CountPredicatesCompareWhatWasReachedWithTheCount) {
     bool endingHolds, archiveHolds;
   };
   const Row rows[] = {
-      {0, 0, 0, true, true},     // a fresh install holds for 0
-      {0, 0, 1, false, false},   //
-      {0, 0, -1, true, true},    //
-      {1, 2, 1, true, true},     //
-      {1, 2, 2, false, true},    // each list is counted on its own
-      {1, 2, 3, false, false},   //
-      {3, 2, 3, true, false},    //
+      {0, 0, 0, true, true},    // a fresh install holds for 0
+      {0, 0, 1, false, false},  //
+      {0, 0, -1, true, true},   //
+      {1, 2, 1, true, true},    //
+      {1, 2, 2, false, true},   // each list is counted on its own
+      {1, 2, 3, false, false},  //
+      {3, 2, 3, true, false},   //
   };
   int reachedEndings = 0, reachedArchives = 0;
   for (const Row& r : rows) {
@@ -124,14 +123,10 @@ TEST_F(DataUtilityTest, WatchedAdvertsCountOnlyWhenStored) {
     bool holds;
   };
   const Row rows[] = {
-      {"none watched, 0", -100, 0, true},
-      {"none watched, 1", -100, 1, false},
-      {"none watched, -1", -100, -1, true},
-      {"stored 0, 0", 0, 0, true},
-      {"stored 0, 1", 0, 1, false},
-      {"stored 3, 3", 3, 3, true},
-      {"stored 3, 4", 3, 4, false},
-      {"stored -1, 0: a stored value is read as it is", -1, 0, false},
+      {"none watched, 0", -100, 0, true},   {"none watched, 1", -100, 1, false},
+      {"none watched, -1", -100, -1, true}, {"stored 0, 0", 0, 0, true},
+      {"stored 0, 1", 0, 1, false},         {"stored 3, 3", 3, 3, true},
+      {"stored 3, 4", 3, 4, false},         {"stored -1, 0: a stored value is read as it is", -1, 0, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/audio/tone.h"
+#include "flow/procedure_test_util.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameManager.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "flow/procedure_test_util.h"
 
 namespace {
 
@@ -143,7 +143,8 @@ TEST_F(LogicTest, TheWatchMissesAStatusThatComesBackBetweenFramesAndWatchesOnlyW
 
 namespace {
 
-// What is up over the story holds it; a message hidden meanwhile or the pause menu left does not set it going.
+// What is up over the story holds it; a message hidden meanwhile or the pause menu left does not set it
+// going.
 TEST_F(LogicTest, HoldsKeepTheLogicPausedUntilTheLastIsReleasedAndThePauseIsOver) {
   EnterPlay();
   struct Step {
@@ -157,14 +158,17 @@ TEST_F(LogicTest, HoldsKeepTheLogicPausedUntilTheLastIsReleasedAndThePauseIsOver
       {"a message hides itself", [&] { logic->LogicResume(); }, false},
       {"the advert ends", [&] { logic->ReleaseLogic("advert"); }, false},
       {"the same screen opens again", [&] { bus->Fire(OpenUIFormSuccessEventArgs("ProgressMenu")); }, false},
-      {"a screen that does not hold closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("AboutMenu")); }, false},
+      {"a screen that does not hold closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("AboutMenu")); },
+       false},
       {"the load screen closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("ProgressMenu")); }, true},
       {"the game pauses", [&] { logic->PauseGame(); }, false},
       {"a message hides under the pause menu", [&] { logic->LogicResume(); }, false},
-      {"the selector opens under the pause", [&] { bus->Fire(OpenUIFormSuccessEventArgs("StorySelectorMenu")); }, false},
+      {"the selector opens under the pause",
+       [&] { bus->Fire(OpenUIFormSuccessEventArgs("StorySelectorMenu")); }, false},
       {"the player resumes", [&] { logic->ResumeGame(); }, false},
       {"the selector closes", [&] { bus->Fire(CloseUIFormSuccessEventArgs("StorySelectorMenu")); }, true},
-      {"a screen that does not hold opens", [&] { bus->Fire(OpenUIFormSuccessEventArgs("SettingMenu")); }, true},
+      {"a screen that does not hold opens", [&] { bus->Fire(OpenUIFormSuccessEventArgs("SettingMenu")); },
+       true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -18,6 +18,7 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "engine/ui/sprite.h"
+#include "flow/procedure_test_util.h"
 #include "flow/progress/ProgressManager.h"
 #include "framework/archive/Archive.h"
 #include "framework/archive/ArchiveManager.h"
@@ -27,7 +28,6 @@
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "flow/procedure_test_util.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/scene/SceneComponent.h"
@@ -55,9 +55,17 @@ namespace {
 using Keys = Constant::SaveDataConstant;
 using Strings = std::vector<std::string>;
 
-const char* const kForms[] = {"MainMenu",   "PauseMenu",    "SettingMenu",   "LaunchMenu",
-                              "GuidMenu",   "GameOverMenu", "EndingMenu",    "LoginMenu",
-                              "OverlayUIForm", "GameCrashMenu", "FlashBackingEasterEggsMenu"};
+const char* const kForms[] = {"MainMenu",
+                              "PauseMenu",
+                              "SettingMenu",
+                              "LaunchMenu",
+                              "GuidMenu",
+                              "GameOverMenu",
+                              "EndingMenu",
+                              "LoginMenu",
+                              "OverlayUIForm",
+                              "GameCrashMenu",
+                              "FlashBackingEasterEggsMenu"};
 
 // Every bus event the flow fires that the tests look at, as short lines.
 struct BusLog {
@@ -66,7 +74,9 @@ struct BusLog {
   void Launch(EventArgs&) { lines.push_back("launch"); }
   void Reloaded(EventArgs&) { lines.push_back("reloaded"); }
   void Crash(EventArgs&) { lines.push_back("crash"); }
-  void Bundle(EventArgs& e) { lines.push_back("bundle " + static_cast<AssetBundleLoadSuccessEventArgs&>(e).path); }
+  void Bundle(EventArgs& e) {
+    lines.push_back("bundle " + static_cast<AssetBundleLoadSuccessEventArgs&>(e).path);
+  }
   void StoryEnding(EventArgs& e) {
     auto& a = static_cast<OnStoryEndingCompletedEventArgs&>(e);
     lines.push_back("story-ending " + a.ending->endingName);
@@ -88,12 +98,15 @@ struct BusLog {
   void ItemReduce(EventArgs& e) { Item("reduce", static_cast<InventoryItemReduceEventArgs&>(e).ItemStack); }
   void ItemUse(EventArgs& e) { Item("use", static_cast<InventoryItemUseEventArgs&>(e).ItemStack); }
   void Input(EventArgs& e) {
-    lines.push_back(std::string("input ") + (static_cast<InputManagerDisableChangedEventArgs&>(e).disable ? "1" : "0"));
+    lines.push_back(std::string("input ") +
+                    (static_cast<InputManagerDisableChangedEventArgs&>(e).disable ? "1" : "0"));
   }
   void LoginOk(EventArgs& e) {
     lines.push_back("login-ok " + static_cast<QVD_LoginSuccessEventArgs&>(e).user->objectId);
   }
-  void LoginFail(EventArgs& e) { lines.push_back(static_cast<QVD_LoginFailEventArgs&>(e).user ? "login-fail user" : "login-fail -"); }
+  void LoginFail(EventArgs& e) {
+    lines.push_back(static_cast<QVD_LoginFailEventArgs&>(e).user ? "login-fail user" : "login-fail -");
+  }
   void Item(const char* what, const ItemStack* s) {
     lines.push_back(std::string("item-") + what + " " + std::to_string(s->amount));
   }
@@ -138,7 +151,8 @@ struct FlowTest : ::testing::Test {
 
   void SetUp() override {
     previousSink = engine::SetReportSink([this](std::string_view k, std::string_view d) {
-      reports.push_back(std::to_string(engine::time().frameCount) + " " + std::string(k) + ": " + std::string(d));
+      reports.push_back(std::to_string(engine::time().frameCount) + " " + std::string(k) + ": " +
+                        std::string(d));
     });
     Fresh(true);
   }
@@ -214,7 +228,8 @@ struct FlowTest : ::testing::Test {
     ui->currentPoolConfig = engine::Assets::Get().Load<UIPoolConfig>("ui/UIPoolConfig");
     engine::world().Activate(*uiObject);
     engine::Object* procedureObject = engine::world().CreateObjectInactive("Procedure", root, nullptr);
-    machine = static_cast<ProcedureComponent*>(procedureObject->AddComponent(ProcedureComponent::StaticType()));
+    machine =
+        static_cast<ProcedureComponent*>(procedureObject->AddComponent(ProcedureComponent::StaticType()));
     machine->lunchIndex = lunchIndex;
     engine::world().Activate(*procedureObject);
     audio = engine::world().CreateObject("Audio", root)->AddComponent<AudioComponent>();
@@ -254,14 +269,16 @@ struct FlowTest : ::testing::Test {
     Strings out;
     for (const std::string& line : reports) {
       size_t at = line.find(' ');
-      if (line.compare(at + 1, kind.size() + 1, kind + ":") == 0) out.push_back(line.substr(at + kind.size() + 3));
+      if (line.compare(at + 1, kind.size() + 1, kind + ":") == 0)
+        out.push_back(line.substr(at + kind.size() + 3));
     }
     return out;
   }
   // The frame of the first report line ending with `detail`; -1 when there is none.
   long FrameOf(const std::string& detail) const {
     for (const std::string& line : reports)
-      if (line.size() >= detail.size() && line.compare(line.size() - detail.size(), detail.size(), detail) == 0)
+      if (line.size() >= detail.size() &&
+          line.compare(line.size() - detail.size(), detail.size(), detail) == 0)
         return std::stol(line.substr(0, line.find(' ')));
     return -1;
   }
@@ -295,8 +312,8 @@ TEST_F(FlowTest, SplashChoosesByTheStoredLaunchCount) {
   ASSERT_EQ(GuidUIForm::ContentCount(), 3);
   struct Case {
     std::optional<int> stored;
-    const char* form;          // opened on entry
-    const char* afterVideo;    // what the end of the video leads to ("" for the guide path)
+    const char* form;        // opened on entry
+    const char* afterVideo;  // what the end of the video leads to ("" for the guide path)
   };
   const Case cases[] = {
       {std::nullopt, "GuidMenu", ""},
@@ -313,7 +330,8 @@ TEST_F(FlowTest, SplashChoosesByTheStoredLaunchCount) {
     if (c.stored) save->Save(Keys::LaunchGameCountKey, *c.stored);
     machine->ChangeProcedure<SplashProcedure>(Owner());
     EXPECT_EQ(SettingManager::Instance()->LaunchGameCount, c.stored.value_or(0));
-    for (const char* form : {"GuidMenu", "LaunchMenu"}) EXPECT_EQ(Shown(form), std::string(form) == c.form) << form;
+    for (const char* form : {"GuidMenu", "LaunchMenu"})
+      EXPECT_EQ(Shown(form), std::string(form) == c.form) << form;
     if (std::string(c.afterVideo).empty()) continue;
 
     const int previous = c.stored.value_or(0);
@@ -372,8 +390,8 @@ TEST_F(FlowTest, TheEntrySceneLaunchesSplashWhichOpensTheVideoOnceTheGuideIsDone
 
 TEST_F(FlowTest, TheBarrierChangesToLoginOnTheFrameCallAfterTheEighthReport) {
   struct Case {
-    bool editor;        // no manifest to wait for
-    bool storedLists;   // "GameEndings" and "GameArchives" present
+    bool editor;       // no manifest to wait for
+    bool storedLists;  // "GameEndings" and "GameArchives" present
   };
   for (Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(std::to_string(c.editor) + std::to_string(c.storedLists));
@@ -409,13 +427,14 @@ TEST_F(FlowTest, TheBarrierChangesToLoginOnTheFrameCallAfterTheEighthReport) {
       EXPECT_EQ(login, entered + 1);
     else
       EXPECT_GT(login, entered + 1);
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), std::to_string(login) + " procedure: LoginProcedure"), 1);
+    EXPECT_EQ(
+        std::count(reports.begin(), reports.end(), std::to_string(login) + " procedure: LoginProcedure"), 1);
     Strings startup = Reported("startup");
     std::sort(startup.begin(), startup.end());
     Strings expected = {"AbilityManagerInitSuccessEventArgs", "AdsInitSuccessEventArgs",
                         "ArchiveManagerInitSuccessEventArgs", "EndingManagerInitSuccessEventArgs",
-                        "GameSettingInitSuccessEventArgs", "ProgressManagerInitSuccessEventArgs",
-                        "ResourceInitSuccessEventArgs", "VexmoraManager.OnInitSuccessCallback"};
+                        "GameSettingInitSuccessEventArgs",    "ProgressManagerInitSuccessEventArgs",
+                        "ResourceInitSuccessEventArgs",       "VexmoraManager.OnInitSuccessCallback"};
     if (c.editor) expected.insert(expected.begin() + 1, "AdsInitSuccessEventArgs");
     EXPECT_EQ(startup, expected);
     // Left: reports no longer count.
@@ -752,15 +771,21 @@ TEST_F(PlayTest, ManagerCallbacksReachTheBusOnlyDuringPlay) {
       {"game over", [&] { endings->OnGameOver.Invoke(ending.get()); }, {"story-ending E"}},
       {"game over, nothing", [&] { endings->OnGameOver.Invoke(nullptr); }, {}},
       {"succeed, nothing", [&] { endings->OnGameSucceed.Invoke(nullptr); }, {"input 1"}},
-      {"ending completed, nothing", [&] { endings->OnGameEndingCompleted.Invoke(nullptr); }, {"ending-completed -"}},
+      {"ending completed, nothing",
+       [&] { endings->OnGameEndingCompleted.Invoke(nullptr); },
+       {"ending-completed -"}},
       {"archive, nothing", [&] { ArchiveManager::Instance()->OnArchiveCompleted.Invoke(nullptr); }, {}},
-      {"archive", [&] { ArchiveManager::Instance()->OnArchiveCompleted.Invoke(archive.get()); },
+      {"archive",
+       [&] { ArchiveManager::Instance()->OnArchiveCompleted.Invoke(archive.get()); },
        {"archive Ar", "notify (达成成就)\n -"}},
       {"message text", [&] { MessageSystem::OnMessagePushed().Invoke(V(std::string("hi"))); }, {"pushed hi"}},
       {"message not text", [&] { MessageSystem::OnMessagePushed().Invoke(V(5)); }, {"pushed "}},
       {"message nothing", [&] { MessageSystem::OnMessagePushed().Invoke(V()); }, {}},
       {"popped", [&] { MessageSystem::OnMessagePoped().Invoke(V(std::string("yo"))); }, {"poped yo"}},
-      {"notify", [&] { MessageSystem::OnNotifyPushed().Invoke({sprite(a), V(std::string("x")), V(), sprite(b)}); },
+      {"notify",
+       [&] {
+         MessageSystem::OnNotifyPushed().Invoke({sprite(a), V(std::string("x")), V(), sprite(b)});
+       },
        {"notify x B"}},
       {"notify empty", [&] { MessageSystem::OnNotifyPushed().Invoke({}); }, {"notify  -"}},
       {"item add", [&] { inventory->ONItemAdd().Invoke(stack); }, {"item-add 3"}},
@@ -796,7 +821,8 @@ TEST_F(PlayTest, EndingsCountSaveAndOpenTheirScreen) {
   engine::AudioSource* player = AddMusicPlayer();
   EndingManager::Instance()->CompleteEnding(MakeEnding("Win", false));
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(bus_log.lines, (Strings{"ending-completed Win", "story-ending Win", "notify (达成成功结局)\n结局Win -"}));
+  EXPECT_EQ(bus_log.lines,
+            (Strings{"ending-completed Win", "story-ending Win", "notify (达成成功结局)\n结局Win -"}));
   Pump(3);
   EXPECT_TRUE(InputManager::Instance()->Disable());  // asked for by the success callback
   EXPECT_EQ(bus_log.lines.back(), "input 1");

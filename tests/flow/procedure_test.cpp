@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "flow/procedure_test_util.h"
 #include "framework/base/GameEntry.h"
 #include "framework/procedure/ProcedureComponent.h"
-#include "flow/procedure_test_util.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/platform/platform.h"
@@ -24,7 +25,6 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
-#include "common/test_paths.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/test_paths.h"
 #include "engine/audio/system.h"
 #include "engine/audio/tone.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
+#include "framework/Register.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
-#include "framework/Register.h"
-#include "common/test_paths.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // Condition chains: the And/Or rule over designer-bound predicates, and saved-key links.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -65,7 +64,8 @@ struct ConditionChainTest : ::testing::Test {
 // A link: its join type, the index the probe records, what the predicate answers, and the wanted value.
 std::string Link(int type, int index, bool answer, bool value = true) {
   return "{\"type\":" + std::to_string(type) + R"(,"callback":{"target":"probe","method":"Is","args":[)" +
-         std::to_string(index) + "," + (answer ? "true" : "false") + "]},\"value\":" + (value ? "true" : "false") + "}";
+         std::to_string(index) + "," + (answer ? "true" : "false") +
+         "]},\"value\":" + (value ? "true" : "false") + "}";
 }
 
 TEST_F(ConditionChainTest, TheLastLinkDecidesUnlessAnAndFailsOrAnOrHolds) {
@@ -103,14 +103,16 @@ TEST_F(ConditionChainTest, TheLastLinkDecidesUnlessAnAndFailsOrAnOrHolds) {
 TEST_F(ConditionChainTest, AnUnknownJoinTypeIsALoadErrorNamingTheLink) {
   engine::LogCapture logs;
   EXPECT_EQ(Chain("c/seven", Link(0, 1, true) + "," + Link(7, 2, false)), nullptr);
-  EXPECT_TRUE(logs.Contains("c/seven.json.conditions[1], field 'type': 7 is not a value of this enumeration (0, 1)"));
+  EXPECT_TRUE(
+      logs.Contains("c/seven.json.conditions[1], field 'type': 7 is not a value of this enumeration (0, 1)"));
   EXPECT_EQ(Chain("c/three", Link(3, 1, true)), nullptr);
   EXPECT_TRUE(logs.Contains("c/three.json.conditions[0], field 'type': 3 is not a value"));
 }
 
 TEST_F(ConditionChainTest, ALinkMustBindAPredicateThatAnswersTrueOrFalse) {
   engine::LogCapture logs;
-  EXPECT_EQ(Chain("c/count", R"({"type":0,"callback":{"target":"probe","method":"Count","args":[]}})"), nullptr);
+  EXPECT_EQ(Chain("c/count", R"({"type":0,"callback":{"target":"probe","method":"Count","args":[]}})"),
+            nullptr);
   EXPECT_TRUE(logs.Contains("does not answer true or false"));
   EXPECT_EQ(Chain("c/args", R"({"type":0,"callback":{"target":"probe","method":"Is","args":[1]}})"), nullptr);
   EXPECT_TRUE(logs.Contains("takes 2 argument(s), 1 given"));
@@ -142,7 +144,8 @@ struct SavedKeyConditionTest : ConditionChainTest {
     std::filesystem::remove_all(folder, ec);
   }
   SaveDataConditionConfig* Saved(const std::string& path, const std::string& links) {
-    source->files[path + ".json"] = R"({"type":"SaveDataConditionConfig","savedataConditions":[)" + links + "]}";
+    source->files[path + ".json"] =
+        R"({"type":"SaveDataConditionConfig","savedataConditions":[)" + links + "]}";
     return engine::Assets::Get().Load<SaveDataConditionConfig>(path);
   }
 };
@@ -165,7 +168,8 @@ TEST_F(SavedKeyConditionTest, SavedKeysCompareTheStoredValueOnTheLeft) {
       {"float Less", R"({"keyName":"f","dataValueType":1,"relationalType":3,"floatValue":0.75})", true},
       {"bool as 0 and 1", R"({"keyName":"b","dataValueType":2,"relationalType":2,"boolValue":true})", true},
       {"text ordinally", R"({"keyName":"s","dataValueType":3,"relationalType":3,"stringValue":"c"})", true},
-      {"absent text is empty text", R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", true},
+      {"absent text is empty text",
+       R"({"keyName":"none","dataValueType":3,"relationalType":0,"stringValue":""})", true},
       {"blank key", R"({"keyName":"  ","relationalType":4,"intValue":0})", false},
   };
   int i = 0;
@@ -177,9 +181,11 @@ TEST_F(SavedKeyConditionTest, SavedKeysCompareTheStoredValueOnTheLeft) {
   }
   engine::LogCapture logs;
   EXPECT_EQ(Saved("s/relation", R"({"keyName":"i","relationalType":6,"intValue":3})"), nullptr);
-  EXPECT_TRUE(logs.Contains("s/relation.json.savedataConditions[0], field 'relationalType': 6 is not a value"));
+  EXPECT_TRUE(
+      logs.Contains("s/relation.json.savedataConditions[0], field 'relationalType': 6 is not a value"));
   // The inherited links are not read, and the chain rule joins the saved-key links.
-  SaveDataConditionConfig* mixed = Saved("s/mixed", R"({"conditionType":1,"keyName":"i","relationalType":0,"intValue":9},
+  SaveDataConditionConfig* mixed =
+      Saved("s/mixed", R"({"conditionType":1,"keyName":"i","relationalType":0,"intValue":9},
       {"conditionType":0,"keyName":"i","relationalType":0,"intValue":3}]
       ,"conditions":[{"type":0,"callback":{"target":"probe","method":"Is","args":[1,false]}})");
   ASSERT_NE(mixed, nullptr);

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/input/mouse.h"
+#include "framework/Register.h"
 #include "framework/cursor/CursorComponent.h"
 #include "framework/cursor/ModifyCursor.h"
-#include "framework/Register.h"
-#include "common/test_paths.h"
 
 namespace {
 

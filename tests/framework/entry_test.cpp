@@ -1,6 +1,7 @@
 // Framework entry: accessors, the application object, singletons, the component base, the class registry.
 #include <gtest/gtest.h>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
 #include "framework/Register.h"
@@ -9,7 +10,6 @@
 #include "framework/base/GameManager.h"
 #include "framework/base/ReflectionUtility.h"
 #include "framework/event/EventComponent.h"
-#include "common/test_paths.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST_F(EntryTest, WaitFrameToInvokeRunsAfterAPhysicsStepAndFrameEnds) {
   c->WaitFrameToInvoke([&] { at = world.time.frameCount; }, 1);
   c->WaitFrameToInvoke([&] { atZero = world.time.frameCount; }, 0);
   c->WaitFrameToInvoke(nullptr, 1);  // an unset callback is skipped
-  world.Step();  // frame 4: 0.0267 accumulated: a physics step
+  world.Step();                      // frame 4: 0.0267 accumulated: a physics step
   EXPECT_EQ(atZero, 4);
   EXPECT_EQ(at, 4);  // the end of frame 4 comes after its physics step
   int later = -1;

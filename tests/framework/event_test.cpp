@@ -33,7 +33,9 @@ class SceneListener : public engine::Behaviour {
   ENGINE_TYPE(SceneListener, engine::Behaviour)
  public:
   int heard = 0;
-  void OnEnable() override { GameEntry::Event()->Subscription<GamePauseEventArgs>({this, &SceneListener::On}); }
+  void OnEnable() override {
+    GameEntry::Event()->Subscription<GamePauseEventArgs>({this, &SceneListener::On});
+  }
   void On(EventArgs&) { ++heard; }
 };
 
@@ -46,7 +48,9 @@ struct EventTest : ::testing::Test {
     bus = world.CreateObject("bus")->AddComponent<EventComponent>();
     r.bus = bus;
   }
-  void FireOpen(const std::string& name) { bus->Fire<OpenUIFormSuccessEventArgs>(OpenUIFormSuccessEventArgs(name)); }
+  void FireOpen(const std::string& name) {
+    bus->Fire<OpenUIFormSuccessEventArgs>(OpenUIFormSuccessEventArgs(name));
+  }
 };
 
 TEST_F(EventTest, TwiceSubscribedOnceRemovedRunsOnce) {
@@ -75,7 +79,8 @@ TEST_F(EventTest, KeyIsTheClassNamedAtTheCall) {
   OpenUIFormSuccessEventArgs payload("B");
   bus->Fire<UIFormEventArgs>(payload);  // the named class decides, not the payload's own
   EXPECT_EQ(r.log, (std::vector<std::string>{"open A", "base"}));
-  bus->Fire<InputManagerDisableChangedEventArgs>(InputManagerDisableChangedEventArgs(true));  // plain payloads too
+  bus->Fire<InputManagerDisableChangedEventArgs>(
+      InputManagerDisableChangedEventArgs(true));  // plain payloads too
 }
 
 TEST_F(EventTest, SelfRemovalDuringAFireLetsTheOthersRun) {

@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/bundle/packs.h"
+#include "engine/bundle_test_util.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/asset.h"
+#include "engine/save_test_util.h"
 #include "framework/Register.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/resource/ResourceRegister.h"
-#include "engine/bundle_test_util.h"
-#include "engine/save_test_util.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ struct Recorder {
   int inits = 0;
   void OnBundle(EventArgs& e) {
     auto& args = static_cast<AssetBundleLoadSuccessEventArgs&>(e);
-    bundles.push_back(args.bundle && args.bundle->name() == args.path ? args.path : "wrong bundle for " + args.path);
+    bundles.push_back(args.bundle && args.bundle->name() == args.path ? args.path
+                                                                      : "wrong bundle for " + args.path);
   }
   void OnInit(EventArgs&) { ++inits; }
 };
@@ -50,7 +51,9 @@ struct ResourceTest : ::testing::Test {
                                          {"ui/Title.json", R"({"type":"TextAsset","text":"标题"})"}});
     packtest::Pack(content.path(), data.path());
     Open();
-    engine::SetReportSink([this](std::string_view k, std::string_view d) { reports.push_back(std::string(k) + ": " + std::string(d)); });
+    engine::SetReportSink([this](std::string_view k, std::string_view d) {
+      reports.push_back(std::string(k) + ": " + std::string(d));
+    });
   }
   void TearDown() override { engine::SetReportSink(nullptr); }
   void Open() {
@@ -189,7 +192,8 @@ TEST_F(ResourceTest, PathsOutsideTheManifestAreRefusedWithALogLine) {
 
 TEST_F(ResourceTest, StreamingAssetsPathsStayInsideTheDataFolder) {
   Boot();
-  EXPECT_EQ(res->GetStreamingAssetsPath("Videos/Endings/雨夜.mp4"), (data / "Videos/Endings/雨夜.mp4").string());
+  EXPECT_EQ(res->GetStreamingAssetsPath("Videos/Endings/雨夜.mp4"),
+            (data / "Videos/Endings/雨夜.mp4").string());
   LogCapture logs;
   EXPECT_EQ(res->GetStreamingAssetsPath("../save.db"), "");
   EXPECT_EQ(res->GetStreamingAssetsPath("/etc/passwd"), "");

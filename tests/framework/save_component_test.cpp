@@ -9,10 +9,10 @@
 
 #include "engine/core/log.h"
 #include "engine/save/prefs.h"
+#include "engine/save_test_util.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/save_test_records.h"
-#include "engine/save_test_util.h"
 
 namespace {
 
@@ -76,12 +76,18 @@ TEST_F(SaveTest, WithoutAHelperSavingThrowsAndEverythingElseAnswersDefaults) {
 TEST_F(SaveTest, EveryPersistedKeyRoundTripsAcrossARestart) {
   using Easter = Constant::EasterEggs;
   const std::vector<std::pair<const char*, const char*>> names = {
-      {Keys::LaunchGameCountKey, "LaunchGameCount"},   {Keys::GameSettingKey, "GameSetting"},
-      {Keys::GameEndingsKey, "GameEndings"},           {Keys::GameArchivesKey, "GameArchives"},
-      {Keys::ProgressKey, "Progress"},                 {Keys::MaxProgressCountKey, "MaxProgressCount"},
-      {Keys::GameSceneKey, "GameScene"},               {Keys::AbilityKey, "Abilities"},
-      {Keys::GamePlayedCountKey, "GamePlayedCount"},   {Keys::GameSuccessCountKey, "GameFailureCount"},
-      {Keys::WatchAdsCountKey, "WatchAdsCount"},       {Easter::MenuTitle_LockedKey, "MenuTitle_Locked"},
+      {Keys::LaunchGameCountKey, "LaunchGameCount"},
+      {Keys::GameSettingKey, "GameSetting"},
+      {Keys::GameEndingsKey, "GameEndings"},
+      {Keys::GameArchivesKey, "GameArchives"},
+      {Keys::ProgressKey, "Progress"},
+      {Keys::MaxProgressCountKey, "MaxProgressCount"},
+      {Keys::GameSceneKey, "GameScene"},
+      {Keys::AbilityKey, "Abilities"},
+      {Keys::GamePlayedCountKey, "GamePlayedCount"},
+      {Keys::GameSuccessCountKey, "GameFailureCount"},
+      {Keys::WatchAdsCountKey, "WatchAdsCount"},
+      {Easter::MenuTitle_LockedKey, "MenuTitle_Locked"},
       {Easter::MenuTitle_DialogueFirstPhaseTriggeredKey, "MenuTitle_DialogueFirstPhaseTriggered"},
       {Easter::PauseTitle_DialogueFirstPhaseTriggeredKey, "PauseTitle_DialogueFirstPhaseTriggered"},
   };
@@ -162,7 +168,8 @@ TEST_F(SaveTest, AbsentKeysReadAsTheDefaultsReadersTreatAsAbsent) {
   EXPECT_TRUE(logs.lines().empty());  // absence is not an error
 
   // A counter is read, increased and written back.
-  for (int i = 0; i < 3; ++i) save->Save(Keys::GamePlayedCountKey, save->Load<int>(Keys::GamePlayedCountKey) + 1);
+  for (int i = 0; i < 3; ++i)
+    save->Save(Keys::GamePlayedCountKey, save->Load<int>(Keys::GamePlayedCountKey) + 1);
   EXPECT_EQ(save->Load<int>(Keys::GamePlayedCountKey), 3);
 }
 
@@ -232,7 +239,8 @@ TEST_F(SaveTest, HandEditedValuesReadAsDefaultsAndSparesTheOtherKeys) {
   fs::path file = dir / "save.db";
   savetest::ExecRaw(file, "UPDATE entries SET value = '{broken' WHERE name = 'GameScene'");
   savetest::ExecRaw(file, "UPDATE entries SET value = '[{\"endingName\":5}]' WHERE name = 'GameEndings'");
-  savetest::ExecRaw(file, "UPDATE entries SET value = '{\"globalVolume\":\"loud\"}' WHERE name = 'GameSetting'");
+  savetest::ExecRaw(file,
+                    "UPDATE entries SET value = '{\"globalVolume\":\"loud\"}' WHERE name = 'GameSetting'");
   savetest::ExecRaw(file, "UPDATE entries SET value = '{\"name\":\"x\"}' WHERE name = 'Abilities'");
 
   LogCapture logs;

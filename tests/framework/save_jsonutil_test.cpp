@@ -39,7 +39,9 @@ TEST(JsonUtil, ListsAreBareArraysAndNothingIsNull) {
 TEST(JsonUtil, RecordsAreCompactInDeclarationOrder) {
   Nested n{3, 0.1f, true, "第\"一\"", {{"a", "String", "b"}}};
   std::string text = JsonUtil::ToJson(n);
-  EXPECT_EQ(text, R"({"count":3,"ratio":0.1,"on":true,"label":"第\"一\"","items":[{"key":"a","type":"String","value":"b"}]})");
+  EXPECT_EQ(
+      text,
+      R"({"count":3,"ratio":0.1,"on":true,"label":"第\"一\"","items":[{"key":"a","type":"String","value":"b"}]})");
   EXPECT_EQ(JsonUtil::FromJson<Nested>(text), n);
   EXPECT_EQ(JsonUtil::ToJson(&n), text);
 }
@@ -61,8 +63,8 @@ TEST(JsonUtil, ReadingGivesListsNothingAndDefaults) {
 }
 
 TEST(JsonUtil, MalformedOrMisshapenTextIsAnErrorTheCallerSees) {
-  for (const char* text : {"", "[", "{", "[1]", "[{}]x", "1}, \"x\": {", "[\"a\"]", "{\"key\":\"a\"}", " null",
-                           "NULL", "[{\"key\":5}]"}) {
+  for (const char* text : {"", "[", "{", "[1]", "[{}]x", "1}, \"x\": {", "[\"a\"]", "{\"key\":\"a\"}",
+                           " null", "NULL", "[{\"key\":5}]"}) {
     EXPECT_THROW(JsonUtil::FromJson<List>(text), engine::ContentError) << text;
   }
   for (const char* text : {"", "[]", "{\"count\":\"3\"}", "{\"items\":{}}", "{\"on\":1}", "{"}) {

@@ -2,21 +2,21 @@
 // like its endings and achievements), and a world set up the way the entry scene sets up saving.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/data/archive.h"
 #include "engine/scene/world.h"
-#include "framework/progress/Progress.h"
-#include "framework/setting/GameSetting.h"
 #include "framework/Register.h"
 #include "framework/base/ReflectionUtility.h"
+#include "framework/progress/Progress.h"
 #include "framework/save/DefaultSaveHelper.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/SaveRegister.h"
 #include "framework/save/StashloHelper.h"
+#include "framework/setting/GameSetting.h"
 
 namespace savetest_records {
 

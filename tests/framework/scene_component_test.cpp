@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/bundle/packs.h"
+#include "engine/bundle_test_util.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
+#include "engine/save_test_util.h"
 #include "framework/Register.h"
 #include "framework/base/GameEntry.h"
 #include "framework/event/EventComponent.h"
@@ -11,8 +13,6 @@
 #include "framework/resource/ResourceRegister.h"
 #include "framework/scene/SceneComponent.h"
 #include "framework/scene/SceneRegister.h"
-#include "engine/bundle_test_util.h"
-#include "engine/save_test_util.h"
 
 namespace {
 
@@ -32,8 +32,12 @@ struct Recorder {
     auto& args = static_cast<LoadSceneSuccessEventArgs&>(e);
     log.push_back("success " + args.LoadSceneName + " awakes=" + std::to_string(SceneProbe::Awakes()));
   }
-  void OnFailure(EventArgs& e) { log.push_back("failure " + static_cast<LoadSceneFailureEventArgs&>(e).LoadSceneName); }
-  void OnBundle(EventArgs& e) { log.push_back("bundle " + static_cast<AssetBundleLoadSuccessEventArgs&>(e).path); }
+  void OnFailure(EventArgs& e) {
+    log.push_back("failure " + static_cast<LoadSceneFailureEventArgs&>(e).LoadSceneName);
+  }
+  void OnBundle(EventArgs& e) {
+    log.push_back("bundle " + static_cast<AssetBundleLoadSuccessEventArgs&>(e).path);
+  }
 };
 
 struct SceneTest : ::testing::Test {
@@ -168,7 +172,8 @@ TEST_F(SceneTest, ScenesOfThePacksLoadAfterTheirPackAndHasSceneAsksTheManifest) 
   Settle();
   scenes->LoadScene("MainMenu");
   Settle();
-  EXPECT_EQ(r.log, (std::vector<std::string>{"failure MainMenu", "bundle scenes/mainmenu", "success MainMenu awakes=1"}));
+  EXPECT_EQ(r.log, (std::vector<std::string>{"failure MainMenu", "bundle scenes/mainmenu",
+                                             "success MainMenu awakes=1"}));
   EXPECT_NE(world.FindObject("menu"), nullptr);
   EXPECT_EQ(world.FindObject("Resource"), &resource->object());  // kept through GameManager
 }

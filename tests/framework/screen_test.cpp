@@ -1,9 +1,9 @@
 // Screen settings (orientation, rotation permissions, cursor lock), the reference-resolution setter
 // and the lifecycle relay, on a headless world with a fixed frame clock.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/type.h"
 #include "engine/data/asset.h"
@@ -62,10 +62,11 @@ struct ScreenTest : ::testing::Test {
   RelayProbe* Relay(float startDelay, float enableDelay, bool active = true) {
     engine::Template t;
     t.name = "relay";
-    t.root = engine::Json::parse(R"({"id":1,"name":"Relay","active":)" + std::string(active ? "true" : "false") +
-                                 R"(,"components":[{"type":"RelayProbe"},
-        {"type":"LifecycleEventRelay","startInvokeDelayTime":)" + std::to_string(startDelay) +
-                                 R"(,"enableInvokeDelayTime":)" + std::to_string(enableDelay) + R"(,
+    t.root = engine::Json::parse(
+        R"({"id":1,"name":"Relay","active":)" + std::string(active ? "true" : "false") +
+        R"(,"components":[{"type":"RelayProbe"},
+        {"type":"LifecycleEventRelay","startInvokeDelayTime":)" +
+        std::to_string(startDelay) + R"(,"enableInvokeDelayTime":)" + std::to_string(enableDelay) + R"(,
          "onStart":[{"target":{"object":1,"component":"RelayProbe"},"method":"Started"}],
          "onEnable":[{"target":{"object":1,"component":"RelayProbe"},"method":"Enabled"}],
          "onDisable":[{"target":{"object":1,"component":"RelayProbe"},"method":"Disabled"}]}]})");
@@ -99,7 +100,8 @@ TEST_F(ScreenTest, TheLockModeFollowsThePlatformAtCreationAndInEveryLatePhase) {
     // Code asking for a lock later: a phone gives it up again in the next late phase.
     ScreenSetter::SetCursorLockMode(CursorLockMode::Locked);
     run.Step();
-    const CursorLockMode later = engine::Platform::Get().isMobile() ? CursorLockMode::None : CursorLockMode::Locked;
+    const CursorLockMode later =
+        engine::Platform::Get().isMobile() ? CursorLockMode::None : CursorLockMode::Locked;
     EXPECT_EQ(ScreenSetter::CursorLockMode(), later);
     EXPECT_EQ(engine::Input::Get().cursorLockState(), later);
     EXPECT_EQ(ScreenSetter::Origin_CursorLockMode(), c.afterCreation);

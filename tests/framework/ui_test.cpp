@@ -7,16 +7,16 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/report_lines.h"
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
+#include "engine/ui/event_system.h"
 #include "framework/Register.h"
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
-#include "engine/ui/event_system.h"
-#include "common/report_lines.h"
-#include "common/test_paths.h"
 
 namespace {
 

@@ -33,9 +33,7 @@
 
 namespace {
 
-std::filesystem::path ContentFolder() {
-  return test_paths::Content();
-}
+std::filesystem::path ContentFolder() { return test_paths::Content(); }
 
 std::string ReadText(const std::filesystem::path& p) {
   std::ifstream in(p);
@@ -83,7 +81,9 @@ struct CharacteristicUITest : ::testing::Test {
   void Unit(const std::string& name, const std::string& fields) {
     Put("t/" + name, R"({"type":"CharacteristicUnit",)" + fields + "}");
   }
-  CharacteristicUnit* U(const std::string& name) { return engine::Assets::Get().Load<CharacteristicUnit>("t/" + name); }
+  CharacteristicUnit* U(const std::string& name) {
+    return engine::Assets::Get().Load<CharacteristicUnit>("t/" + name);
+  }
 
   // A play scene: the manager with `units`, then the HUD canvas holding the game's HUD objects.
   void Play(const std::string& units = R"("t/Life","t/Mind","t/Breath","t/Plain")") {
@@ -111,7 +111,8 @@ struct CharacteristicUITest : ::testing::Test {
     std::vector<CharacteristicUnitValueUI*> out;
     engine::Transform& root = form->root->transform();
     for (int i = 0; i < root.childCount(); ++i)
-      if (auto* bar = root.GetChild(i)->object().GetComponent<CharacteristicUnitValueUI>()) out.push_back(bar);
+      if (auto* bar = root.GetChild(i)->object().GetComponent<CharacteristicUnitValueUI>())
+        out.push_back(bar);
     return out;
   }
   std::string BarText(int index) { return Bars().at(size_t(index))->valueText->text(); }
@@ -360,7 +361,8 @@ TEST_F(CharacteristicUITest, DestroyedBarsAndControllersAreLeftOut) {
 
 TEST_F(CharacteristicUITest, NoLabelsWithoutAnEffectTemplateOrAnchor) {
   Play();
-  Put("t/NotALabel", R"({"type":"Template","object":{"id":1,"name":"x","components":[{"type":"RectTransform"}]}})");
+  Put("t/NotALabel",
+      R"({"type":"Template","object":{"id":1,"name":"x","components":[{"type":"RectTransform"}]}})");
   labels->effectPrefab = engine::Assets::Get().Load<engine::Template>("t/NotALabel");
   U("Life")->LessValue(1);
   world.StepFrames(2);

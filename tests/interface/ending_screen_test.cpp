@@ -26,11 +26,11 @@
 #include "interface/endingui/EndingsView.h"
 #include "interface/endingui/GameOverUIForm.h"
 #include "interface/endingui/Register.h"
+#include "interface/overlayui/OverlayUIForm.h"
+#include "interface/overlayui/Register.h"
 #include "state/ending/EndingManager.h"
 #include "state/ending/EndingRegister.h"
-#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
-#include "interface/overlayui/OverlayUIForm.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ using UI = Constant::UIConstant;
 
 fs::path Here() { return fs::path(__FILE__).parent_path(); }
 // The game's content folder.
-fs::path GameContent() {
-  return test_paths::Content();
-}
+fs::path GameContent() { return test_paths::Content(); }
 
 struct EndingScreenTest : ::testing::Test {
   engine::World world;
@@ -70,7 +68,8 @@ struct EndingScreenTest : ::testing::Test {
     world.CreateObject("Event")->AddComponent<EventComponent>();
     ui = world.CreateObject("UI")->AddComponent<UIComponent>();
     for (const char* path : {"ui/forms/OverlayUIForm", "ui/forms/EndingMenu", "ui/forms/GameOverMenu"}) {
-      table->configs.push_back({engine::Ref<engine::Template>(engine::Assets::Get().Load<engine::Template>(path))});
+      table->configs.push_back(
+          {engine::Ref<engine::Template>(engine::Assets::Get().Load<engine::Template>(path))});
       ASSERT_TRUE(table->configs.back().uiForm) << path;
     }
     ui->LoadUIPoolConfig(table.get());
@@ -149,8 +148,9 @@ TEST_F(EndingScreenTest, SuccessVideoWithoutCardPlaysAtOnceAndButtonsFollowItsFi
   EXPECT_EQ(form->animImage->texture.get(), form->displayTexture.get());
   EXPECT_EQ(form->displayTexture->width(), 1024);
   int ended = -1;
-  form->videoPlayer->loopPointReached.Add(engine::Delegate<void(VideoPlayback*)>(
-      [&](VideoPlayback*) { if (ended < 0) ended = world.time.frameCount; }));
+  form->videoPlayer->loopPointReached.Add(engine::Delegate<void(VideoPlayback*)>([&](VideoPlayback*) {
+    if (ended < 0) ended = world.time.frameCount;
+  }));
   const int up = StepUntil([&] { return Up(form->restartButton); });
   ASSERT_GT(ended, 0);
   EXPECT_EQ(up, ended) << "at the end of the frame of the video's end, without the delay";
@@ -184,8 +184,9 @@ TEST_F(EndingScreenTest, ButtonDelaysCountRealTimeFromTheRightMoment) {
     }
     world.time.timeScale = c.paused ? 0.0f : 1.0f;
     int ended = -1;
-    player->loopPointReached.Add(engine::Delegate<void(VideoPlayback*)>(
-        [&](VideoPlayback*) { if (ended < 0) ended = world.time.frameCount; }));
+    player->loopPointReached.Add(engine::Delegate<void(VideoPlayback*)>([&](VideoPlayback*) {
+      if (ended < 0) ended = world.time.frameCount;
+    }));
     const int opened = world.time.frameCount;
     Open(c.key, Make("E", c.video ? Clip("E", 3) : nullptr, Picture(), over));
     const int up = StepUntil([&] { return Up(restart); });
@@ -317,7 +318,8 @@ TEST_F(GalleryTest, FiveEndingsMakeFiveCellsInOrderAndTheBarCountsOneAFrame) {
     view->object().SetActive(true);
     ASSERT_EQ(view->grids.size(), 5u);
     std::string names;
-    for (auto& g : view->grids) names += engine::Cast<EndingDisplayGird>(g.get())->endingNameText->text() + ",";
+    for (auto& g : view->grids)
+      names += engine::Cast<EndingDisplayGird>(g.get())->endingNameText->text() + ",";
     EXPECT_EQ(names, "结局A,结局B,结局C,结局D,结局E,");
     EXPECT_EQ(engine::Cast<EndingDisplayGird>(view->grids[0].get())->endingTimeText->text(), "2024年3月4日");
     EXPECT_FALSE(view->progressSlider->interactable);

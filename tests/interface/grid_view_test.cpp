@@ -120,7 +120,8 @@ TEST_F(InterfaceWidgetTest, PlaceholdersUnderTheContentAreDestroyedWhenTheViewIs
   hidden->object().SetActive(false);
   auto* view = rt->object().AddComponent<GridView>();
   view->content = content;
-  engine::Ref<engine::Object> placeholder(&a->object()), innerRef(&inner->object()), hiddenRef(&hidden->object());
+  engine::Ref<engine::Object> placeholder(&a->object()), innerRef(&inner->object()),
+      hiddenRef(&hidden->object());
   rt->object().SetActive(true);
   EXPECT_FALSE(placeholder);
   EXPECT_FALSE(innerRef);

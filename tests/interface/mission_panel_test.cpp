@@ -15,11 +15,11 @@
 #include "engine/scene/world.h"
 #include "framework/condition/ConditionConfig.h"
 #include "framework/condition/Register.h"
+#include "interface/missionui/MissionUIForm.h"
+#include "interface/missionui/Register.h"
 #include "state/message/MessageSystem.h"
 #include "state/mission/MissionConfig.h"
 #include "state/mission/MissionManager.h"
-#include "interface/missionui/MissionUIForm.h"
-#include "interface/missionui/Register.h"
 #include "state/mission/Register.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Orientation layouts: the scaler's match and reference resolution by screen, layouts applied once per orientation.
+// Orientation layouts: the scaler's match and reference resolution by screen, layouts applied once per
+// orientation.
 #include <cmath>
 
 #include "interface/layout/UIOrientationReference.h"
@@ -66,7 +67,8 @@ struct ReferenceCase {
   glm::vec2 reference;
 };
 
-class OrientationReferenceTest : public OrientationTest, public ::testing::WithParamInterface<ReferenceCase> {};
+class OrientationReferenceTest : public OrientationTest,
+                                 public ::testing::WithParamInterface<ReferenceCase> {};
 
 TEST_P(OrientationReferenceTest, AtLeastTheDesignedResolution) {
   const ReferenceCase& c = GetParam();
@@ -76,7 +78,8 @@ TEST_P(OrientationReferenceTest, AtLeastTheDesignedResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrientationReferenceTest,
-                         ::testing::Values(ReferenceCase{1080, 2340, {1440, 2960}}, ReferenceCase{1600, 3200, {1600, 3200}},
+                         ::testing::Values(ReferenceCase{1080, 2340, {1440, 2960}},
+                                           ReferenceCase{1600, 3200, {1600, 3200}},
                                            ReferenceCase{2400, 1080, {2960, 1440}},
                                            ReferenceCase{3200, 1600, {3200, 1600}}));
 

@@ -19,9 +19,9 @@
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "interface/overlayui/OverlayUIForm.h"
 #include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
-#include "interface/overlayui/OverlayUIForm.h"
 
 namespace {
 

@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/condition/ConditionConfig.h"
 #include "common/test_paths.h"
+#include "framework/condition/ConditionConfig.h"
 
 // The content folder the tests read.
-inline std::string ContentDir() {
-  return test_paths::Content();
-}
+inline std::string ContentDir() { return test_paths::Content(); }
 
 // A condition with a fixed answer.
 class FixedCondition final : public ConditionConfig {

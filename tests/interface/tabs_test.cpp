@@ -78,7 +78,8 @@ TEST_P(TabChoiceTest, ShowsOneOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabChoiceTest,
-                         ::testing::Values(ChoiceCase{{}, "100"}, ChoiceCase{{1}, "010"}, ChoiceCase{{1, 2}, "001"},
+                         ::testing::Values(ChoiceCase{{}, "100"}, ChoiceCase{{1}, "010"},
+                                           ChoiceCase{{1, 2}, "001"},
                                            ChoiceCase{{0}, "000"},  // the showing tab hides
                                            ChoiceCase{{0, 0}, "100"}, ChoiceCase{{2, 2, 1}, "010"}));
 

@@ -1,24 +1,25 @@
 // Tweens, help pages, slider labels, the distance scale, the word filter, vibration and the drag helpers.
+#include "engine/ui/widgets.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/widgets.h"
+#include "framework/setting/Vibration.h"
 #include "interface/widgets/DistanceScaleUI.h"
 #include "interface/widgets/DragableUI.h"
 #include "interface/widgets/HelpPanel.h"
 #include "interface/widgets/SensitiveWordChecker.h"
 #include "interface/widgets/SliderText.h"
 #include "interface/widgets/UIEffectTween.h"
-#include "framework/setting/Vibration.h"
 #include "widgets_test_util.h"
-#include "common/test_paths.h"
 
 namespace widgettest {
 namespace {
@@ -131,9 +132,14 @@ TEST_F(InterfaceWidgetTest, HelpPanelWithoutPagesDoesNothing) {
 }
 
 TEST(DefaultNumberTextTest, WritesTheShortestTextWithoutLocale) {
-  const std::vector<std::pair<float, std::string>> cases = {
-      {0.0f, "0"},    {42.5f, "42.5"},      {100.0f, "100"},           {-2.5f, "-2.5"},
-      {0.1f, "0.1"},  {1e-6f, "1E-06"},      {12345678.0f, "1.2345678E+07"}, {3.0f, "3"}};
+  const std::vector<std::pair<float, std::string>> cases = {{0.0f, "0"},
+                                                            {42.5f, "42.5"},
+                                                            {100.0f, "100"},
+                                                            {-2.5f, "-2.5"},
+                                                            {0.1f, "0.1"},
+                                                            {1e-6f, "1E-06"},
+                                                            {12345678.0f, "1.2345678E+07"},
+                                                            {3.0f, "3"}};
   for (const auto& [v, s] : cases) EXPECT_EQ(DefaultNumberText(v), s) << v;
 }
 
@@ -189,7 +195,8 @@ class WordFilterTest : public InterfaceWidgetTest {
     field = rt->object().AddComponent<engine::InputField>();
     checker = rt->object().AddComponent<SensitiveWordChecker>();
     checker->inputField = field;
-    checker->sensitiveWords = {engine::Ref<engine::TextAsset>(lf.get()), engine::Ref<engine::TextAsset>(crlf.get())};
+    checker->sensitiveWords = {engine::Ref<engine::TextAsset>(lf.get()),
+                               engine::Ref<engine::TextAsset>(crlf.get())};
     rt->object().SetActive(true);
   }
   std::string Enter(const std::string& text) {
@@ -209,7 +216,7 @@ TEST_F(WordFilterTest, ListsReadAsDistinctNonEmptyWords) {
 
 TEST_F(WordFilterTest, ClearsTextThatHoldsAListedWord) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"你这个笨蛋", ""}, {"you idiot!", ""}, {"白痴", ""},  {"笨", "笨"},
+      {"你这个笨蛋", ""}, {"you idiot!", ""}, {"白痴", ""}, {"笨", "笨"},
       {"foo", "foo"},     {"hello", "hello"}, {"", ""},     {"好人", "好人"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(Enter(in), out) << in;
 }
@@ -238,8 +245,9 @@ TEST_F(InterfaceWidgetTest, TheGamesWordListsLoad) {
 
 TEST_F(InterfaceWidgetTest, VibrationFollowsItsSwitch) {
   std::vector<std::string> reports;
-  engine::ReportSink previous =
-      engine::SetReportSink([&](std::string_view k, std::string_view d) { reports.push_back(std::string(k) + ": " + std::string(d)); });
+  engine::ReportSink previous = engine::SetReportSink([&](std::string_view k, std::string_view d) {
+    reports.push_back(std::string(k) + ": " + std::string(d));
+  });
   EXPECT_TRUE(Vibration::enable());
   Vibration::enable() = false;
   Vibration::Vibrate(200);
@@ -253,8 +261,9 @@ TEST_F(InterfaceWidgetTest, VibrationFollowsItsSwitch) {
 TEST_F(InterfaceWidgetTest, VibrationUsesThePhoneVibratorWhereThereIsOne) {
   engine::Platform::Get().id = engine::platform_id::kAndroid;
   std::vector<std::string> reports;
-  engine::ReportSink previous =
-      engine::SetReportSink([&](std::string_view k, std::string_view d) { reports.push_back(std::string(k) + ": " + std::string(d)); });
+  engine::ReportSink previous = engine::SetReportSink([&](std::string_view k, std::string_view d) {
+    reports.push_back(std::string(k) + ": " + std::string(d));
+  });
   Vibration::Vibrate(200);
   Vibration::Vibrate(-5);
   EXPECT_EQ(reports, std::vector<std::string>{"vibrate: 200 ms"});

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "game_run.h"
 #include "common/test_paths.h"
+#include "game_run.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(Boot, BadStartSceneOrCommandLineFails) {
   std::filesystem::create_directories(dir / "settings");
   std::filesystem::copy_file(std::filesystem::path(test_paths::Content()) / "settings" / "sdk.json",
                              dir / "settings" / "sdk.json");
-  std::ofstream(dir / "scenes" / "GameEntry.json") << R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})";
+  std::ofstream(dir / "scenes" / "GameEntry.json")
+      << R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})";
   GameRun bad = RunGame("--headless --frames 5 --data " + dir.string());
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("scenes/GameEntry.json: object 'X'"), std::string::npos) << bad.out;
@@ -37,7 +38,8 @@ TEST(Boot, BadStartSceneOrCommandLineFails) {
   EXPECT_NE(script.out.find("script line 2: unknown command 'fly'"), std::string::npos) << script.out;
 
   std::ofstream(dir / "quit.txt") << "# stop early\nwait 3\nquit\n";
-  GameRun quit = RunGame("--headless --save " + (dir / "save").string() + " --script " + (dir / "quit.txt").string());
+  GameRun quit =
+      RunGame("--headless --save " + (dir / "save").string() + " --script " + (dir / "quit.txt").string());
   EXPECT_EQ(quit.code, 0) << quit.out;
 
   EXPECT_EQ(RunGame("--frames many").code, 2);

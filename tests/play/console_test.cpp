@@ -1,5 +1,6 @@
 // The developer console in the whole game: in a debug build typed lines play a named story at once, give an
-// item and change the scene (a scene the build lacks is refused); a release build has no console to type into.
+// item and change the scene (a scene the build lacks is refused); a release build has no console to type
+// into.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,21 +17,22 @@ struct ConsolePlay : PlayFolder {
 };
 
 TEST_F(ConsolePlay, TypedLinesPlayTheEpilogueGiveAnItemAndLoadAScene) {
-  GameRun r = Launch("--debug --frames 3000",
-                     "wait 400\ntap StartGameButton\nwait 300\nconsole narrative skip 尾声\nwait 120\n"
-                     "console item get NoSuchItem\nconsole ITEM get DoorKey\nwait 30\nconsole scene saveload NoSuchScene\n"
-                     "console scene load MainMenu\nwait 200\nquit\n");
+  GameRun r = Launch(
+      "--debug --frames 3000",
+      "wait 400\ntap StartGameButton\nwait 300\nconsole narrative skip 尾声\nwait 120\n"
+      "console item get NoSuchItem\nconsole ITEM get DoorKey\nwait 30\nconsole scene saveload NoSuchScene\n"
+      "console scene load MainMenu\nwait 200\nquit\n");
   ASSERT_EQ(r.code, 0) << r.out;
   // A line's effects happen while it runs; its log lines are printed right after it.
-  EXPECT_TRUE(InOrder(r.out, {"story: 样例故事 started", "story: 尾声 started", "console: skip to -> 尾声",
-                              "console: <color=green>Success</color> ->narrative skip 尾声",
-                              "text: 尾声：你走进晨光里，钟声没有再响。",
-                              "console: <color=red> Failure </color>->item get NoSuchItem",
-                              "console: Get Item -> DoorKey", "console: <color=green>Success</color> ->ITEM get DoorKey",
-                              "procedure: ChangeSceneProcedure",
-                              "console: <color=red> Failure </color>->scene saveload NoSuchScene",
-                              "console: <color=green>Success</color> ->scene load MainMenu", "scene: MainMenu",
-                              "form: MainMenu opened"}));
+  EXPECT_TRUE(InOrder(
+      r.out, {"story: 样例故事 started", "story: 尾声 started", "console: skip to -> 尾声",
+              "console: <color=green>Success</color> ->narrative skip 尾声",
+              "text: 尾声：你走进晨光里，钟声没有再响。",
+              "console: <color=red> Failure </color>->item get NoSuchItem", "console: Get Item -> DoorKey",
+              "console: <color=green>Success</color> ->ITEM get DoorKey", "procedure: ChangeSceneProcedure",
+              "console: <color=red> Failure </color>->scene saveload NoSuchScene",
+              "console: <color=green>Success</color> ->scene load MainMenu", "scene: MainMenu",
+              "form: MainMenu opened"}));
 }
 
 TEST_F(ConsolePlay, StatusOfAStatisticThatDoesNotExistFailsAndAKnownOneSucceeds) {

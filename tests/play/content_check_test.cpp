@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/test_paths.h"
 #include "engine/data/archive.h"
 #include "engine/data/check.h"
 #include "engine/data/content.h"
 #include "engine/scene/world.h"
-#include "common/test_paths.h"
 #include "extras/Register.h"
 
 namespace {
@@ -31,7 +31,8 @@ struct ContentCheckTest : ::testing::Test {
 
   // The shipped content with `file` replaced by `text`.
   std::vector<std::string> CheckWith(const std::string& file, const std::string& text) {
-    auto layered = std::make_shared<engine::MemorySource>(std::make_shared<engine::FolderSource>(ContentFolder()));
+    auto layered =
+        std::make_shared<engine::MemorySource>(std::make_shared<engine::FolderSource>(ContentFolder()));
     layered->files[file] = text;
     return engine::CheckContent(layered);
   }
@@ -93,29 +94,36 @@ TEST_F(ContentCheckTest, EachBrokenFileGivesItsMessage) {
   std::string deep = "{\"objects\":[";
   for (int i = 0; i < 20000; ++i) deep += "{\"name\":\"a\",\"children\":[";
   const Case cases[] = {
-      {"unknown member", story,
+      {"unknown member",
+       story,
        Edited(story,
               [](engine::Json& g) {
                 engine::Json& option = NodeOf(g, "StoryOptionNode");
                 option["optionTxt"] = option["optionText"];
                 option.erase("optionText");
               }),
-       {"story/SampleStory.json.Nodes[", "<StoryOptionNode>, field 'optionTxt': not a member of StoryOptionNode",
+       {"story/SampleStory.json.Nodes[",
+        "<StoryOptionNode>, field 'optionTxt': not a member of StoryOptionNode",
         "(did you mean 'optionText'?)"}},
-      {"enumeration out of range", story,
+      {"enumeration out of range",
+       story,
        Edited(story, [](engine::Json& g) { g["Nodes"][0]["Ports"][0]["Direction"] = 7; }),
-       {"story/SampleStory.json.Nodes[0]<VisualGraphStartNode>.Ports[0], field 'Direction': 7 is not a value of this "
+       {"story/SampleStory.json.Nodes[0]<VisualGraphStartNode>.Ports[0], field 'Direction': 7 is not a value "
+        "of this "
         "enumeration (0, 1)"}},
-      {"whole number out of range", "scenes/GameEntry.json",
+      {"whole number out of range",
+       "scenes/GameEntry.json",
        Edited("scenes/GameEntry.json",
               [](engine::Json& s) {
                 for (engine::Json& child : s["objects"][0]["children"])
                   for (engine::Json& c : child["components"])
                     if (c["type"] == "ProcedureComponent") c["lunchIndex"] = 3000000000u;
               }),
-       {"scenes/GameEntry.json: object 'Procedure'", "component ProcedureComponent, field 'lunchIndex': 3000000000 is "
+       {"scenes/GameEntry.json: object 'Procedure'",
+        "component ProcedureComponent, field 'lunchIndex': 3000000000 is "
         "out of range for this field (-2147483648 to 2147483647)"}},
-      {"fraction into a whole number", "scenes/GameEntry.json",
+      {"fraction into a whole number",
+       "scenes/GameEntry.json",
        Edited("scenes/GameEntry.json",
               [](engine::Json& s) {
                 for (engine::Json& child : s["objects"][0]["children"])
@@ -123,32 +131,47 @@ TEST_F(ContentCheckTest, EachBrokenFileGivesItsMessage) {
                     if (c["type"] == "ProcedureComponent") c["lunchIndex"] = 6.5;
               }),
        {"scenes/GameEntry.json: object 'Procedure'", "field 'lunchIndex': expected a whole number, not 6.5"}},
-      {"number out of float range", story,
+      {"number out of float range",
+       story,
        Edited(story, [](engine::Json& g) { NodeOf(g, "MusicTriggerNode")["volume"] = 1e300; }),
-       {"story/SampleStory.json.Nodes[", "<MusicTriggerNode>, field 'volume': 1e+300 is out of range for this field"}},
-      {"malformed JSON", story, "{\n \"type\": \"NarrativeGraph\",\n \"name\": \"雨夜\", oops\n}",
+       {"story/SampleStory.json.Nodes[",
+        "<MusicTriggerNode>, field 'volume': 1e+300 is out of range for this field"}},
+      {"malformed JSON",
+       story,
+       "{\n \"type\": \"NarrativeGraph\",\n \"name\": \"雨夜\", oops\n}",
        {"story/SampleStory.json: malformed JSON at line 3, column 16:"}},
-      {"too deep", "scenes/MainMenu.json", deep,
+      {"too deep",
+       "scenes/MainMenu.json",
+       deep,
        {"scenes/MainMenu.json: nesting deeper than 256 levels at line 1, column "}},
-      {"dangling link to a node", story,
+      {"dangling link to a node",
+       story,
        Edited(story,
               [](engine::Json& g) {
-                g["Nodes"][1]["Ports"][1]["Connections"][0]["node_guid"] = "00000000-0000-0000-0000-000000000000";
+                g["Nodes"][1]["Ports"][1]["Connections"][0]["node_guid"] =
+                    "00000000-0000-0000-0000-000000000000";
               }),
-       {"story/SampleStory.json, field 'Nodes[1].Ports[1].Connections[0]': the connection from port 'Exit' of "
+       {"story/SampleStory.json, field 'Nodes[1].Ports[1].Connections[0]': the connection from port 'Exit' "
+        "of "
         "StoryDisplayNode",
         "names node 00000000-0000-0000-0000-000000000000, which the graph does not hold"}},
-      {"dangling link to a port", story,
+      {"dangling link to a port",
+       story,
        Edited(story,
               [](engine::Json& g) {
-                g["Nodes"][1]["Ports"][1]["Connections"][0]["port_guid"] = "11111111-1111-1111-1111-111111111111";
+                g["Nodes"][1]["Ports"][1]["Connections"][0]["port_guid"] =
+                    "11111111-1111-1111-1111-111111111111";
               }),
        {"story/SampleStory.json, field 'Nodes[1].Ports[1].Connections[0]'",
         "names port 11111111-1111-1111-1111-111111111111, which"}},
-      {"missing asset", story,
-       Edited(story, [](engine::Json& g) { NodeOf(g, "MusicTriggerNode")["musicClip"] = "audio/music/Gone"; }),
-       {"story/SampleStory.json.Nodes[", "<MusicTriggerNode>, field 'musicClip': audio/music/Gone: no such asset"}},
-      {"reference index as text", "ui/forms/MainMenu.json",
+      {"missing asset",
+       story,
+       Edited(story,
+              [](engine::Json& g) { NodeOf(g, "MusicTriggerNode")["musicClip"] = "audio/music/Gone"; }),
+       {"story/SampleStory.json.Nodes[",
+        "<MusicTriggerNode>, field 'musicClip': audio/music/Gone: no such asset"}},
+      {"reference index as text",
+       "ui/forms/MainMenu.json",
        Edited("ui/forms/MainMenu.json",
               [](engine::Json& t) {
                 for (engine::Json& c : t["object"]["components"])

@@ -27,10 +27,11 @@ TEST_F(EndingScreenPlay, TheDawnEndingsButtonsRestartTheStoryOrReturnToTheMainMe
   };
   const Case cases[] = {
       {"RestartButton",
-       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: Pandrel_Text", "story: 样例故事 started"}},
+       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: Pandrel_Text",
+        "story: 样例故事 started"}},
       {"MainMenuButton",
-       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
-        "form: MainMenu opened"}},
+       {"form: EndingMenu closed", "procedure: ChangeSceneProcedure", "scene: MainMenu",
+        "procedure: MainMenuProcedure", "form: MainMenu opened"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

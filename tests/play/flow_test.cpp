@@ -27,10 +27,14 @@ using Keys = Constant::SaveDataConstant;
 using GameFlow = PlayFolder;
 
 const char* const kStartupReports[] = {
-    "GameSettingInitSuccessEventArgs",     "ResourceInitSuccessEventArgs",
-    "AdsInitSuccessEventArgs",             "VexmoraManager.OnInitSuccessCallback",
-    "EndingManagerInitSuccessEventArgs",   "ArchiveManagerInitSuccessEventArgs",
-    "ProgressManagerInitSuccessEventArgs", "AbilityManagerInitSuccessEventArgs",
+    "GameSettingInitSuccessEventArgs",
+    "ResourceInitSuccessEventArgs",
+    "AdsInitSuccessEventArgs",
+    "VexmoraManager.OnInitSuccessCallback",
+    "EndingManagerInitSuccessEventArgs",
+    "ArchiveManagerInitSuccessEventArgs",
+    "ProgressManagerInitSuccessEventArgs",
+    "AbilityManagerInitSuccessEventArgs",
 };
 
 TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
@@ -45,15 +49,18 @@ TEST_F(GameFlow, TheFirstLaunchesShowTheGuideThenTheGameStartsUpToTheMainMenu) {
   GameRun third = Launch("--frames 900");
   EXPECT_EQ(third.code, 0) << third.out;
   EXPECT_TRUE(InOrder(third.out, {"guide: 好了，门已经为你打开。", "procedure: InitializationProcedure"}));
-  for (const char* report : kStartupReports) EXPECT_EQ(Count(third.out, std::string("startup: ") + report + "\n"), 1u) << report;
-  EXPECT_TRUE(InOrder(third.out, {"resource: pack manifest read", "procedure: LoginProcedure", "procedure: LaunchProcedure",
-                                  "procedure: ChangeSceneProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
-                                  "form: MainMenu opened"}));
+  for (const char* report : kStartupReports)
+    EXPECT_EQ(Count(third.out, std::string("startup: ") + report + "\n"), 1u) << report;
+  EXPECT_TRUE(
+      InOrder(third.out, {"resource: pack manifest read", "procedure: LoginProcedure",
+                          "procedure: LaunchProcedure", "procedure: ChangeSceneProcedure", "scene: MainMenu",
+                          "procedure: MainMenuProcedure", "form: MainMenu opened"}));
   // Launch 4 and later: the launch video instead of the guide.
   GameRun fourth = Launch("--frames 900");
   EXPECT_EQ(fourth.out.find("guide:"), std::string::npos) << fourth.out;
-  EXPECT_TRUE(InOrder(fourth.out, {"form: LaunchMenu opened", "video: interface/flow/LaunchVideo", "form: LaunchMenu closed",
-                                   "procedure: InitializationProcedure", "form: MainMenu opened"}));
+  EXPECT_TRUE(InOrder(
+      fourth.out, {"form: LaunchMenu opened", "video: interface/flow/LaunchVideo", "form: LaunchMenu closed",
+                   "procedure: InitializationProcedure", "form: MainMenu opened"}));
   EXPECT_EQ(SaveStore(save()).save->Load<int>(Keys::LaunchGameCountKey), 4);
 }
 
@@ -62,11 +69,12 @@ TEST_F(GameFlow, TheEleventhLaunchShowsTheFlashbackAndGoesOnToTheMainMenu) {
   GameRun r = Launch("--frames 1500");
   ASSERT_EQ(r.code, 0) << r.out;
   // Its panels one after another; its completion starts the initialisation, then it closes itself.
-  EXPECT_TRUE(InOrder(r.out, {"form: LaunchMenu opened", "form: FlashBackingEasterEggsMenu opened",
-                              "flashback: 你好像来过这里。", "flashback: 第一次，你以为这只是一个故事。",
-                              "flashback: 上一次，它自己关掉了。", "flashback: 这是你第十一次打开它。 欢迎回来。",
-                              "procedure: InitializationProcedure", "form: FlashBackingEasterEggsMenu closed",
-                              "procedure: LoginProcedure", "scene: MainMenu", "form: MainMenu opened"}));
+  EXPECT_TRUE(
+      InOrder(r.out, {"form: LaunchMenu opened", "form: FlashBackingEasterEggsMenu opened",
+                      "flashback: 你好像来过这里。", "flashback: 第一次，你以为这只是一个故事。",
+                      "flashback: 上一次，它自己关掉了。", "flashback: 这是你第十一次打开它。 欢迎回来。",
+                      "procedure: InitializationProcedure", "form: FlashBackingEasterEggsMenu closed",
+                      "procedure: LoginProcedure", "scene: MainMenu", "form: MainMenu opened"}));
   EXPECT_EQ(Count(r.out, "flashback: "), 4u);
   // No start-up report before the flashback is done.
   EXPECT_LT(r.out.find("flashback: 这是你第十一次打开它。"), r.out.find("startup: "));
@@ -145,8 +153,8 @@ TEST_F(GameFlow, AnEndingAndAnAchievementReachedInOneRunAreThereInTheNext) {
   GuideRead();
   GameRun first = Launch("--frames 6000", kPlayToTheEnd);
   ASSERT_EQ(first.code, 0) << first.out;
-  ASSERT_TRUE(InOrder(first.out, {"form: MainMenu opened", "procedure: GameLogicProcedure", "story: 尾声 started",
-                                  "form: EndingMenu opened", "text: （完）"}));
+  ASSERT_TRUE(InOrder(first.out, {"form: MainMenu opened", "procedure: GameLogicProcedure",
+                                  "story: 尾声 started", "form: EndingMenu opened", "text: （完）"}));
   std::string reachedAt;
   {
     SaveStore store(save());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+
 #include "common/test_paths.h"
 
 struct GameRun {
@@ -28,14 +29,17 @@ inline GameRun Capture(const std::string& cmd) {
   return r;
 }
 
-inline GameRun RunGame(const std::string& args) { return Capture(test_paths::Binary() + " " + args + " 2>&1"); }
+inline GameRun RunGame(const std::string& args) {
+  return Capture(test_paths::Binary() + " " + args + " 2>&1");
+}
 
 // Each line found after the one before it.
 inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> lines) {
   size_t at = 0;
   for (const std::string& line : lines) {
     size_t found = out.find(line, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << out;
+    if (found == std::string::npos)
+      return ::testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << out;
     at = found + line.size();
   }
   return ::testing::AssertionSuccess();

@@ -27,7 +27,8 @@ TEST_F(HudPlay, ThePauseButtonOpensThePauseMenuAndItsResumeButtonClosesIt) {
                      "wait 400\ntap StartGameButton\nwait 300\ntap PauseGameButton\nwait 120\n"
                      "tap ResumeButton\nwait 120\nquit\n");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"procedure: GameLogicProcedure", "form: PauseMenu opened", "form: PauseMenu closed"}));
+  EXPECT_TRUE(
+      InOrder(r.out, {"procedure: GameLogicProcedure", "form: PauseMenu opened", "form: PauseMenu closed"}));
 }
 
 TEST_F(HudPlay, CompletingTheEpilogueShowsTheAchievementNotice) {

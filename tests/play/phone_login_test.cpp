@@ -21,16 +21,19 @@ struct PhoneLogin : PlayFolder {
     GuideRead();
   }
   // On a simulated phone.
-  GameRun Launch(const std::string& script) const { return PlayFolder::Launch("--platform 11 --frames 1500", script); }
+  GameRun Launch(const std::string& script) const {
+    return PlayFolder::Launch("--platform 11 --frames 1500", script);
+  }
 };
 
 TEST_F(PhoneLogin, AGuestLoginPassesTheAgeCheckAndReachesTheMainMenu) {
   GameRun r = Launch("wait 400\ntap GuestLoginButton\nwait 600\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"procedure: LoginProcedure", "form: LoginMenu opened", "form: OverlayUIForm opened",
-                              "store: guest signed in", "form: OverlayUIForm closed", "store: age check passed",
-                              "procedure: LaunchProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
-                              "form: MainMenu opened"}));
+  EXPECT_TRUE(
+      InOrder(r.out, {"procedure: LoginProcedure", "form: LoginMenu opened", "form: OverlayUIForm opened",
+                      "store: guest signed in", "form: OverlayUIForm closed", "store: age check passed",
+                      "procedure: LaunchProcedure", "scene: MainMenu", "procedure: MainMenuProcedure",
+                      "form: MainMenu opened"}));
   // The screen outlives the scene change by its closing wait, and closes once.
   EXPECT_TRUE(InOrder(r.out, {"store: guest signed in", "form: LoginMenu closed"}));
   EXPECT_EQ(Count(r.out, "form: LoginMenu closed"), 1u) << r.out;

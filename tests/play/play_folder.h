@@ -42,8 +42,8 @@ class PlayFolder : public ::testing::Test {
  protected:
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-      ("play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-       std::to_string(::getpid()));
+      ("play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+       "_" + std::to_string(::getpid()));
 
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }

@@ -82,9 +82,8 @@ TEST(RunnerHelp, ListsEveryFlagVerbAndKeyNameOnStandardOutput) {
                            "--scene NAME", "--script FILE", "--screenshot FILE", "--check", "--help"}) {
     EXPECT_NE(r.out.find("\n  " + std::string(flag)), std::string::npos) << flag << "\n" << r.out;
   }
-  for (const char* verb :
-       {"wait N", "tap NAME", "key NAME", "choose N|TEXT", "next", "type TEXT", "console LINE", "hold KEY N",
-        "look DX DY", "quit"}) {
+  for (const char* verb : {"wait N", "tap NAME", "key NAME", "choose N|TEXT", "next", "type TEXT",
+                           "console LINE", "hold KEY N", "look DX DY", "quit"}) {
     EXPECT_NE(r.out.find("\n  " + std::string(verb) + " "), std::string::npos) << verb << "\n" << r.out;
   }
   EXPECT_NE(r.out.find("types TEXT into the text field that has the focus"), std::string::npos);

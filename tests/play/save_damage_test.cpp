@@ -1,12 +1,12 @@
 // A damaged save file on a player's machine: the game starts as on a first launch, on a fresh store
 // it can save to, and the damaged file stays beside it as it was found.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "framework/save/StashloHelper.h"
 #include "play_folder.h"

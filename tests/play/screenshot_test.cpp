@@ -1,15 +1,15 @@
-// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must be;
-// the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a screen
-// opened from the ending screen shows on top of it.
+// In a real window: a canvas with a button labelled in Chinese is drawn, and the glyphs are where they must
+// be; the story scene shows its picture, its Chinese text and its option buttons, also in a tall window; a
+// screen opened from the ending screen shows on top of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -88,7 +88,8 @@ int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
 // the picture it wrote; nothing when the run failed or wrote none.
 std::optional<engine::Image> Shoot(const fs::path& dir, const std::string& flags, const std::string& script,
                                    const std::string& name) {
-  std::string cmd = "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
+  std::string cmd =
+      "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
   if (!script.empty()) {
     std::ofstream(dir / (name + ".script")) << script;
     cmd += " --script " + (dir / (name + ".script")).string();
@@ -166,7 +167,8 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   // so each step is taken as soon as the game accepts it, before auto-play can.
   std::string script;
   std::istringstream lines(kSampleStoryToItsEnd);
-  for (std::string line; std::getline(lines, line);) script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
+  for (std::string line; std::getline(lines, line);)
+    script += (line.rfind("wait ", 0) == 0 ? "wait 1" : line) + "\n";
   std::ofstream(dir / "wall.script") << script << "wait 300\ntap WallMenuButton\nwait 100000\n";
   fs::path shot = dir / "wall.png";
   GameRun run = RunGame("--save " + save().string() + " --script " + (dir / "wall.script").string() +
@@ -185,9 +187,9 @@ TEST_F(EndingShot, TheWallOpenedFromTheSuccessEndingShowsOverIt) {
   EXPECT_LT(at(640, 455), 150) << "the ending's title shows through the wall";
 }
 
-// The sample room from the player's camera where the player starts, on the packed content: lit from its lights, the floor textured, the
-// table in front of the wall behind it (the wall is drawn after it, so only the depth test keeps it), and
-// its shadow on the floor.
+// The sample room from the player's camera where the player starts, on the packed content: lit from its
+// lights, the floor textured, the table in front of the wall behind it (the wall is drawn after it, so only
+// the depth test keeps it), and its shadow on the floor.
 TEST(Screenshot, TheSampleRoomIsDrawnLitAndDepthCorrect) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_shot_" + std::to_string(::getpid()));

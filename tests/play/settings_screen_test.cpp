@@ -45,10 +45,12 @@ TEST_F(SettingsScreen, AutoPlayTurnedOffOnTheScreenKeepsTheLockedDoorWaitingNext
     EXPECT_EQ(stored, expected) << "only the tapped setting changed";
   }
 
-  GameRun play = Launch("--frames 3000", "wait 400\ntap StartGameButton\nwait 500\nchoose 走向门口\nwait 900\nquit\n");
+  GameRun play =
+      Launch("--frames 3000", "wait 400\ntap StartGameButton\nwait 500\nchoose 走向门口\nwait 900\nquit\n");
   size_t door = After(play.out, "text: 门锁着。也许日记里有线索。");
   ASSERT_NE(door, std::string::npos) << play.out;
-  EXPECT_EQ(play.out.find("text: ", door), std::string::npos) << "without auto-play the story waits\n" << play.out;
+  EXPECT_EQ(play.out.find("text: ", door), std::string::npos) << "without auto-play the story waits\n"
+                                                              << play.out;
 }
 
 }  // namespace

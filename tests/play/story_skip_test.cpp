@@ -26,9 +26,10 @@ TEST_F(SkipPlay, TheSkipButtonOpensTheSelectorAndAnEntryStartsItsStory) {
                      "wait 400\ntap StartGameButton\nwait 400\ntap StorySkipButton\nwait 60\n"
                      "tap StoryEntry2\nwait 200\nquit\n");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"procedure: GameLogicProcedure", "story: 样例故事 started", "report: #SkipStory {\"User\":",
-                              "form: StorySelectorMenu opened", "story: 尾声 started", "form: StorySelectorMenu closed",
-                              "text: 尾声：你走进晨光里，钟声没有再响。"}));
+  EXPECT_TRUE(InOrder(
+      r.out, {"procedure: GameLogicProcedure", "story: 样例故事 started",
+              "report: #SkipStory {\"User\":", "form: StorySelectorMenu opened", "story: 尾声 started",
+              "form: StorySelectorMenu closed", "text: 尾声：你走进晨光里，钟声没有再响。"}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Through content alone, the sample story changes characteristics, adds and completes a mission, gives and uses items.
+// Through content alone, the sample story changes characteristics, adds and completes a mission, gives and
+// uses items.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "common/test_paths.h"
 #include "engine/data/scene_file.h"
 #include "extras/Register.h"
 #include "framework/save/SaveComponent.h"
@@ -12,7 +14,6 @@
 #include "state/inventory/InventoryManager.h"
 #include "state/mission/MissionManager.h"
 #include "story/narrative/HeadlessStory.h"
-#include "common/test_paths.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ TEST(StoryState, SampleStoryDrivesTheGameStateThroughItsEvents) {
   }
   EXPECT_TRUE(InventoryManager::Instance()->HasItem(pills));
   EXPECT_FALSE(InventoryManager::Instance()->HasItem(key));  // used on the door, then gone
-  EXPECT_EQ(MissionManager::Instance()->CompleteMissionCount(), 2);  // the way out, and the diary read to its end
+  EXPECT_EQ(MissionManager::Instance()->CompleteMissionCount(),
+            2);  // the way out, and the diary read to its end
   fs::remove_all(save);
 }
 

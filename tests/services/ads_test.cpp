@@ -6,7 +6,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "services_fixture.h"
@@ -112,7 +111,8 @@ TEST_F(AdsTest, RewardedVideoRewardsOnceOnTheMainThreadAndReportsTheShow) {
   ASSERT_TRUE(manager->CouldShowAd(AdType::RewardVideo));
   manager->ShowAd(AdType::RewardVideo);
   ASSERT_EQ(ads->shows().size(), 1u);
-  EXPECT_EQ((ads->shows()[0].extra), (std::map<std::string, std::string>{{"Scenario", ShippedSettings().ads.scenarioId}}));
+  EXPECT_EQ((ads->shows()[0].extra),
+            (std::map<std::string, std::string>{{"Scenario", ShippedSettings().ads.scenarioId}}));
   EXPECT_EQ(ads->scenarios().size(), 2u);  // entered by the question and again by the show
   ASSERT_EQ(store->events().size(), 1u);
   EXPECT_EQ(store->events()[0].name, "#ShowAd");
@@ -211,7 +211,9 @@ TEST_F(AdsTest, ARewardedVideoIsACardThatCountsDownAndTakesEveryPointerUntilItEn
   engine::Object* card = world.FindObject(engine::kAdCardObjectName);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->scene(), &world.keptScene());
-  auto countdown = [&] { return world.FindObject(engine::kAdCardCountdownName)->GetComponent<engine::Text>()->text(); };
+  auto countdown = [&] {
+    return world.FindObject(engine::kAdCardCountdownName)->GetComponent<engine::Text>()->text();
+  };
   EXPECT_EQ(countdown(), "剩余 3 秒");
   std::string why;
   EXPECT_FALSE(engine::TapObject(world, "UnderTheCard", &why));
@@ -340,13 +342,17 @@ TEST_F(AdsTest, DownloadNoticesAreLoggedWithTheirDataAsJson) {
   ads->SendDownloadNotice(engine::DownloadStage::Finish, info, 100, 100, "a.apk", "游戏");
   ads->SendDownloadNotice(engine::DownloadStage::Installed, info, 0, 0, "a.apk", "游戏");
   Frames(1);
-  const std::string json = R"({"adUnitFormat":"Native","networkName":"net \"quoted\"","currency":"CNY","ecpm":0.0})";
+  const std::string json =
+      R"({"adUnitFormat":"Native","networkName":"net \"quoted\"","currency":"CNY","ecpm":0.0})";
   std::vector<std::string> lines;
   for (const auto& l : logs.lines()) lines.push_back(l.text);
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "Developer onDownloadStart------->" + json + "\n, totalBytes: 100, currBytes:5\n, fileName: a.apk, appName: 游戏",
-                       "Developer onDownloadFail------->" + json + "\n, totalBytes: 100, currBytes:50\n, fileName: a.apk, appName: 游戏",
-                       "Developer onDownloadFinish------->" + json + "\n, totalBytes: 100\n, fileName: a.apk, appName: 游戏",
+                       "Developer onDownloadStart------->" + json +
+                           "\n, totalBytes: 100, currBytes:5\n, fileName: a.apk, appName: 游戏",
+                       "Developer onDownloadFail------->" + json +
+                           "\n, totalBytes: 100, currBytes:50\n, fileName: a.apk, appName: 游戏",
+                       "Developer onDownloadFinish------->" + json +
+                           "\n, totalBytes: 100\n, fileName: a.apk, appName: 游戏",
                        "Developer onInstalled------->" + json + "\n, fileName: a.apk, appName: 游戏",
                    }));
 }

@@ -13,7 +13,7 @@ TEST_F(ServicesTest, IdentifiersNeverReachLogsOrReports) {
   engine::Platform& platform = engine::Platform::Get();
   platform.debugBuild = true;  // the most talkative build
   platform.id = engine::platform_id::kAndroid;
-  platform.headless = true;    // URLs become log lines
+  platform.headless = true;  // URLs become log lines
   store = &engine::StoreStandIn::Install();
   ads = &engine::AdsStandIn::Install();
   engine::LogCapture logs;
@@ -43,16 +43,17 @@ TEST_F(ServicesTest, IdentifiersNeverReachLogsOrReports) {
   Pump(60 * 4);
   adverts->ShowAd(AdType::Native);
   Pump(60 * 11);
-  ads->SendDownloadNotice(engine::DownloadStage::Start, engine::AdInfo{"RewardedVideo", "n", "CNY", 1.5}, 1, 0, "f", "a");
+  ads->SendDownloadNotice(engine::DownloadStage::Start, engine::AdInfo{"RewardedVideo", "n", "CNY", 1.5}, 1,
+                          0, "f", "a");
   // A second init with a spoiled key: its failure is logged in this build.
   ads->Init(adverts->appid, engine::Secret("0123"), adverts->initListener);
   login->Logout();
   Pump();
 
   const engine::SdkSettings s = ShippedSettings();
-  std::vector<std::string> secrets = {s.ads.appId, s.ads.appKey.Reveal(), s.ads.nativePlacementId, s.ads.scenarioId,
-                                      s.store.clientId, s.store.clientToken.Reveal(), s.store.appId,
-                                      s.store.serverUrl};
+  std::vector<std::string> secrets = {s.ads.appId,      s.ads.appKey.Reveal(), s.ads.nativePlacementId,
+                                      s.ads.scenarioId, s.store.clientId,      s.store.clientToken.Reveal(),
+                                      s.store.appId,    s.store.serverUrl};
   // The server's host name alone, in case an address is logged in another form.
   std::string host = s.store.serverUrl.substr(s.store.serverUrl.find("://") + 3);
   secrets.push_back(host.substr(0, host.find('/')));
@@ -62,7 +63,8 @@ TEST_F(ServicesTest, IdentifiersNeverReachLogsOrReports) {
   EXPECT_TRUE(logs.Contains("Ads SDK initFail:"));
   EXPECT_TRUE(logs.Contains("Developer onDownloadStart------->"));
   EXPECT_TRUE(logs.Contains("url: a web page would open here"));
-  EXPECT_NE(std::find(reports.begin(), reports.end(), "report: #ShowAd {\"AdType\":\"Reward\"}"), reports.end());
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "report: #ShowAd {\"AdType\":\"Reward\"}"),
+            reports.end());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "advert: native advert removed"), reports.end());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "store: age check passed"), reports.end());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "store: review page opened"), reports.end());

@@ -3,10 +3,9 @@
 // hears nothing.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -16,12 +15,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "framework/ui/UIComponent.h"
+#include "interface/overlayui/Register.h"
 #include "services/login/LoginUIForm.h"
 #include "services/login/Register.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "services_fixture.h"
-#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -76,14 +75,16 @@ struct LoginTest : ServicesTest {
     engine::Types::Method<LoginProbe>("Hit", &LoginProbe::Hit);
     engine::Platform::Get().id = engine::platform_id::kAndroid;
     const std::filesystem::path shipped = ContentDir();
-    for (const char* f : {"ui/forms/LoginMenu.json", "ui/forms/OverlayUIForm.json", "state/overlays/Login.json"})
+    for (const char* f :
+         {"ui/forms/LoginMenu.json", "ui/forms/OverlayUIForm.json", "state/overlays/Login.json"})
       Write(content / f, ReadText(shipped / f));
     nlohmann::json t = nlohmann::json::parse(ReadText(content / "ui/forms/LoginMenu.json"));
     for (auto& c : t["object"]["components"])
       if (c["type"] == "LoginUIForm") Edit(c);
     Write(content / "ui/forms/LoginMenu.json", t.dump());
-    Write(content / "ui/Pool.json",
-          R"({"type":"UIPoolConfig","configs":[{"uiForm":"ui/forms/LoginMenu"},{"uiForm":"ui/forms/OverlayUIForm"}]})");
+    Write(
+        content / "ui/Pool.json",
+        R"({"type":"UIPoolConfig","configs":[{"uiForm":"ui/forms/LoginMenu"},{"uiForm":"ui/forms/OverlayUIForm"}]})");
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content.path()));
     ui = world.CreateObject("UI")->AddComponent<UIComponent>();
     auto* pool = engine::Assets::Get().Load<UIPoolConfig>("ui/Pool");
@@ -134,7 +135,9 @@ struct LoginTest : ServicesTest {
     engine::Transform* t = form()->transform().Find("LoginPanel/" + name);
     return t ? t->object().GetComponent<engine::Button>() : nullptr;
   }
-  std::string Status() { return form()->transform().Find("Status")->object().GetComponent<engine::Text>()->text(); }
+  std::string Status() {
+    return form()->transform().Find("Status")->object().GetComponent<engine::Text>()->text();
+  }
   int Closes() {
     int n = 0;
     for (const std::string& r : reports) n += r == "form: LoginMenu closed";

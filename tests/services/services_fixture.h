@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/platform/platform.h"
@@ -19,11 +20,8 @@
 #include "framework/Register.h"
 #include "framework/event/EventComponent.h"
 #include "services/Register.h"
-#include "common/test_paths.h"
 
-inline std::string ContentDir() {
-  return test_paths::Content();
-}
+inline std::string ContentDir() { return test_paths::Content(); }
 
 inline std::string ShippedSettingsText() {
   std::ifstream in(ContentDir() + "/settings/sdk.json");

@@ -76,15 +76,18 @@ struct UnlockTest : ServicesTest {
     engine::Types::Method<UnlockProbe>("Hit", &UnlockProbe::Hit);
     // The shipped screen and its conditions, with a table of just the forms it needs.
     const std::filesystem::path shipped = ContentDir();
-    for (const char* f : {"ui/forms/UnlockMenu.json", "state/ability/WatchAds1.json", "state/ability/WatchAds3.json",
-                          "state/ability/WatchAds5.json"})
+    for (const char* f : {"ui/forms/UnlockMenu.json", "state/ability/WatchAds1.json",
+                          "state/ability/WatchAds3.json", "state/ability/WatchAds5.json"})
       Copy(shipped / f, content / f);
-    Write(content / "ui/forms/MainMenu.json",
-          R"({"type":"Template","object":{"name":"MainMenu","components":[{"type":"UIFormBase","uiFormName":"MainMenu"}]}})");
-    Write(content / "ui/Pool.json",
-          R"({"type":"UIPoolConfig","configs":[{"uiForm":"ui/forms/UnlockMenu"},{"uiForm":"ui/forms/MainMenu"}]})");
+    Write(
+        content / "ui/forms/MainMenu.json",
+        R"({"type":"Template","object":{"name":"MainMenu","components":[{"type":"UIFormBase","uiFormName":"MainMenu"}]}})");
+    Write(
+        content / "ui/Pool.json",
+        R"({"type":"UIPoolConfig","configs":[{"uiForm":"ui/forms/UnlockMenu"},{"uiForm":"ui/forms/MainMenu"}]})");
     engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(content.path()));
-    ReflectionUtility::Classes().push_back({&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
+    ReflectionUtility::Classes().push_back(
+        {&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
     SaveComponent::SetSaveFolder(saves.path());
     save = world.CreateObject("Save")->AddComponent<SaveComponent>();
     ui = world.CreateObject("UI")->AddComponent<UIComponent>();
@@ -103,7 +106,9 @@ struct UnlockTest : ServicesTest {
   AbilityUI& row(size_t i) { return *form()->abilityUis.at(i).get(); }
   bool ButtonShown(size_t i) { return row(i).unlockButton->object().activeSelf(); }
   std::string ButtonLabel(size_t i) { return row(i).unlockButtonText->text(); }
-  bool OnUnlockedPage(size_t i) { return row(i).transform().parent() == &form()->unlockedViewRoot->transform(); }
+  bool OnUnlockedPage(size_t i) {
+    return row(i).transform().parent() == &form()->unlockedViewRoot->transform();
+  }
   bool PanelShown() { return form()->adsWatchedUIPanel->object().activeSelf(); }
   std::string PanelText() { return form()->adsWatchedUIPanel->watchedAdsCountText->text(); }
   int Count() { return save->Load<int>(kCount); }
@@ -314,7 +319,8 @@ TEST_F(UnlockTest, TabsMirrorEachOtherAndKeepTheirChoiceAcrossOpenings) {
   UnlockUIForm* f = form();
   auto state = [&] {
     return std::vector<bool>{f->lockedView->object().activeSelf(), f->lockedButtonBackgroundImage->enabled(),
-                             f->unlockedView->object().activeSelf(), f->unlockedButtonBackgroundImage->enabled()};
+                             f->unlockedView->object().activeSelf(),
+                             f->unlockedButtonBackgroundImage->enabled()};
   };
   EXPECT_EQ(state(), (std::vector<bool>{true, true, false, false}));
   f->unlockedButton->Press();

@@ -1,9 +1,9 @@
 // The store wrapper over the store stand-in: modules, login, sign-out, age-check codes, feed, reporting.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/data/asset.h"
 #include "services/vexmora/QVD_AntiAddictionModule.h"
@@ -72,8 +72,8 @@ TEST_F(VexmoraTest, ModulesComeInTheirOrderAndTheReportIsSynchronous) {
   EXPECT_EQ(initReports, 1);  // raised inside Init, before any frame and before the lookup answered
   std::vector<std::string> names;
   for (auto& m : manager->modules) names.push_back(m->Type().name);
-  EXPECT_EQ(names, (std::vector<std::string>{"QVD_AntiAddictionModule", "QVD_ZentrixModule", "QVD_LoginModule",
-                                             "QVD_FlensoModule"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"QVD_AntiAddictionModule", "QVD_ZentrixModule",
+                                             "QVD_LoginModule", "QVD_FlensoModule"}));
   EXPECT_EQ(manager->GetModule<QVDModule>(), manager->modules[0].get());
   EXPECT_EQ(manager->GetModule<GuestLoginHandler>(), nullptr);  // not a module
   ASSERT_EQ(login->loginHandlers.size(), 2u);
@@ -90,7 +90,8 @@ TEST_F(VexmoraTest, ModulesComeInTheirOrderAndTheReportIsSynchronous) {
 TEST_F(VexmoraTest, UserFromAnEarlierRunIsFoundByTheLookup) {
   auto dir = std::filesystem::temp_directory_path() / ("vexmora_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "session.json") << R"({"objectId": "acct-earlier", "properties": {"nickname": "旅人"}})";
+  std::ofstream(dir / "session.json")
+      << R"({"objectId": "acct-earlier", "properties": {"nickname": "旅人"}})";
   store = &engine::StoreStandIn::Install(dir);
   Start();
   EXPECT_FALSE(manager->IsLogin());  // the lookup has not answered yet
@@ -111,7 +112,7 @@ TEST_F(VexmoraTest, LoginOutcomes) {
     bool signedIn;
   };
   const Case cases[] = {
-      {LoginType::Guest, std::nullopt, true, 2, 0, true},   // success, then again from the lookup
+      {LoginType::Guest, std::nullopt, true, 2, 0, true},  // success, then again from the lookup
       {LoginType::Vexmora, std::nullopt, true, 2, 0, true},
       {LoginType::Guest, engine::StoreOutcome::Fail, true, 0, 1, false},
       {LoginType::Vexmora, engine::StoreOutcome::Throw, true, 0, 1, false},
@@ -291,7 +292,8 @@ TEST_F(VexmoraTest, OffThePhoneTheAgeCheckAnswersAnAdult) {
   age->AntiAddictionCallbackEvent.Add({&sink, &Sink::On});
   age->Startup("anyone", true);
   Pump();
-  EXPECT_EQ(heard, (std::vector<AntiAddictionCallbackType>{AntiAddictionCallbackType::CALLBACK_CODE_LOGIN_SUCCESS}));
+  EXPECT_EQ(heard,
+            (std::vector<AntiAddictionCallbackType>{AntiAddictionCallbackType::CALLBACK_CODE_LOGIN_SUCCESS}));
 }
 
 TEST_F(VexmoraTest, FeedNoticesReachTheCallbackAndABadStatusIsContained) {
@@ -317,10 +319,10 @@ TEST_F(VexmoraTest, FeedNoticesReachTheCallbackAndABadStatusIsContained) {
   using S = VexFlensoCallBackStatus;
   using P = std::pair<S, std::string>;
   EXPECT_EQ(panel.heard, (std::vector<P>{{S::CALLBACK_CODE_GET_NOTICE_SUCCESS, "5"},
-                                          {S::CALLBACK_CODE_FLENSO_APPEAR, ""},
-                                          {S::CALLBACK_CODE_FLENSO_DISAPPEAR, ""},
-                                          {S(12345), ""},
-                                          {S::CALLBACK_CODE_SCENE_EVENT, "scene"}}));
+                                         {S::CALLBACK_CODE_FLENSO_APPEAR, ""},
+                                         {S::CALLBACK_CODE_FLENSO_DISAPPEAR, ""},
+                                         {S(12345), ""},
+                                         {S::CALLBACK_CODE_SCENE_EVENT, "scene"}}));
   EXPECT_TRUE(logs.Contains("status is out of range: 12345"));
   EXPECT_NE(std::find(reports.begin(), reports.end(), "feed: opened in portrait"), reports.end());
 }
@@ -336,7 +338,8 @@ TEST_F(VexmoraTest, ReportingForwardsToTheServiceAndThePrintout) {
   EXPECT_EQ(store->reportingName(), "旅人");
   ASSERT_EQ(store->events().size(), 1u);
   EXPECT_EQ(store->events()[0].properties, R"({"User":"旅人"})");
-  EXPECT_NE(std::find(reports.begin(), reports.end(), R"(report: #SkipStory {"User":"旅人"})"), reports.end());
+  EXPECT_NE(std::find(reports.begin(), reports.end(), R"(report: #SkipStory {"User":"旅人"})"),
+            reports.end());
   reporting->ClearUser();
   EXPECT_EQ(store->reportingUser(), "");
 }
@@ -406,7 +409,7 @@ TEST_F(VexmoraTest, RoutineRunnerIsOneKeptObject) {
   engine::LogCapture logs;
   world.Destroy(&runner->object());
   world.StepFrames(2);
-  EXPECT_EQ(frames, 3);  // the routine ended with its object
+  EXPECT_EQ(frames, 3);                              // the routine ended with its object
   RoutineRunner* found = RoutineRunner::Instance();  // the one left is found again
   EXPECT_EQ(found->object().name, "second");
   EXPECT_FALSE(logs.Contains("不应该存在多个单例！"));

@@ -1,7 +1,5 @@
 // Abilities: the stored list at start-up and its report, unlocking once with a save every time, and
 // matching by exact name.
-#include "state/ability/AbilityManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
+#include "state/ability/AbilityManager.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ struct AbilityRun {
 
   explicit AbilityRun(const std::filesystem::path& saves, bool withSave = true) {
     RegisterFrameworkTypes();
-    ReflectionUtility::Classes().push_back({&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
+    ReflectionUtility::Classes().push_back(
+        {&StashloHelper::StaticType(), std::string(ReflectionUtility::kGameModule)});
     SaveComponent::SetSaveFolder(saves);
     bus = world.CreateObject("Event")->AddComponent<EventComponent>();
     bus->Subscription<AbilityManagerInitSuccessEventArgs>(EventHandler([this](EventArgs&) { ++reports; }));
@@ -143,7 +143,8 @@ TEST_F(AbilityTest, IsUnlockedComparesNamesExactly) {
     std::string name;
     bool unlocked;
   };
-  for (const Case& c : std::vector<Case>{{"Night", true}, {"night", false}, {"Night ", false}, {"Nigh", false}, {"", false}}) {
+  for (const Case& c : std::vector<Case>{
+           {"Night", true}, {"night", false}, {"Night ", false}, {"Nigh", false}, {"", false}}) {
     SCOPED_TRACE("'" + c.name + "'");
     EXPECT_EQ(run->manager().IsUnlocked(c.name), c.unlocked);
   }

@@ -433,7 +433,8 @@ TEST_F(CharacteristicControllerTest, IncreasesAndSetsNeverRunTheCascade) {
   EXPECT_EQ(lines(), (Lines{"add strength", "update strength"}));
 }
 
-TEST_F(CharacteristicControllerTest, DecayOverFortyStoryStepsTakesStrengthFirstEveryTenthAndHealthEveryTwentieth) {
+TEST_F(CharacteristicControllerTest,
+       DecayOverFortyStoryStepsTakesStrengthFirstEveryTenthAndHealthEveryTwentieth) {
   Controller();
   Lines steps;
   manager->onValueLess.Add([&](CharacteristicUnit* u) {

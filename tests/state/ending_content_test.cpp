@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/scene/world.h"
@@ -16,15 +17,12 @@
 #include "state/message/MessageRegister.h"
 #include "state/overlay/Overlay.h"
 #include "state/overlay/OverlayRegister.h"
-#include "common/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ContentFolder() {
-  return test_paths::Content();
-}
+fs::path ContentFolder() { return test_paths::Content(); }
 
 struct SampleContentTest : ::testing::Test {
   engine::World world;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
@@ -14,24 +15,21 @@
 #include "framework/archive/ArchiveRegister.h"
 #include "state/characteristic/CharacteristicManager.h"
 #include "state/characteristic/Register.h"
+#include "state/ending/EndingRegister.h"
 #include "state/inventory/InventoryManager.h"
 #include "state/inventory/ItemUsableConfig.h"
 #include "state/inventory/Register.h"
-#include "state/ending/EndingRegister.h"
 #include "state/message/MessageRegister.h"
-#include "state/overlay/OverlayRegister.h"
 #include "state/mission/MissionManager.h"
 #include "state/mission/Register.h"
+#include "state/overlay/OverlayRegister.h"
 #include "story/Register.h"
 #include "story/data/EventConfig.h"
 #include "story/narrative/NarrativeManager.h"
-#include "common/test_paths.h"
 
 namespace {
 
-std::filesystem::path ContentFolder() {
-  return test_paths::Content();
-}
+std::filesystem::path ContentFolder() { return test_paths::Content(); }
 
 // What a game scene carries for the game state (the controller's clean events are left to the endings).
 constexpr const char* kScene = R"({"objects":[

@@ -135,7 +135,8 @@ TEST_F(StoryGraphTest, EveryNodeKindCopiesAllItsAuthoredFieldsAndNoneOfItsPlaySt
   EXPECT_EQ(static_cast<NarrativePort*>(copy->Nodes[g.graph->GetIndexByNode(branch)]->FindPortByName("Gated"))
                 ->conditionConfig.get(),
             gate);
-  EXPECT_EQ(engine::Cast<PropDisplayNode>(copy->Nodes[g.graph->GetIndexByNode(prop)].get())->instance.get(), nullptr);
+  EXPECT_EQ(engine::Cast<PropDisplayNode>(copy->Nodes[g.graph->GetIndexByNode(prop)].get())->instance.get(),
+            nullptr);
   // The copy's records are linked into the copy, the probe's through its text-form copy too.
   auto* probeCopy = copy->Nodes[g.graph->GetIndexByNode(probe)].get();
   EXPECT_EQ(probeCopy->FindPortByName("Input")->Connections.at(0).Node.get(), storyCopy);
@@ -146,9 +147,9 @@ TEST_F(StoryGraphTest, EveryNodeKindCopiesAllItsAuthoredFieldsAndNoneOfItsPlaySt
 // One row per way a connection record can be authored; `linked` tells whether N's record gets linked.
 struct LinkCase {
   const char* what;
-  bool backRecord;     // M's port keeps a record naming N
-  bool knownNode;      // the record names a node the graph holds
-  bool knownPort;      // ... and a port that node has
+  bool backRecord;  // M's port keeps a record naming N
+  bool knownNode;   // the record names a node the graph holds
+  bool knownPort;   // ... and a port that node has
   bool linked;
   const char* warning;
 };
@@ -167,7 +168,8 @@ TEST_F(StoryGraphTest, LinkingNeedsTheNodeThePortAndARecordOnTheOtherEnd) {
     VisualGraphNode* m = g.AddNode<VisualGraphNode>();
     VisualGraphPort* p = n->AddPort("Out", PortDirection::Output);
     VisualGraphPort* q = m->FindPortByName("Input");
-    p->Connections.push_back(Conn(c.knownNode ? m->internal_guid : engine::NewGuid(), c.knownPort ? q->guid : engine::NewGuid()));
+    p->Connections.push_back(
+        Conn(c.knownNode ? m->internal_guid : engine::NewGuid(), c.knownPort ? q->guid : engine::NewGuid()));
     if (c.backRecord) q->Connections.push_back(Conn(n->internal_guid, p->guid));
     LogCapture logs;
     g.InitializeGraph();
@@ -263,7 +265,7 @@ TEST_F(StoryGraphTest, ConnectFromAPortNamesTheTargetsInputOrExitOnce) {
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->initialized);
   EXPECT_EQ(c->port_guid, option->FindPortByName("Input")->guid);
-  EXPECT_EQ(display->Connect(out, option), nullptr);  // already names that node
+  EXPECT_EQ(display->Connect(out, option), nullptr);                            // already names that node
   EXPECT_EQ(display->Connect(other->FindPortByName("Exit"), option), nullptr);  // not its own port
   VisualGraphPortConnection* back = other->Connect(other->FindPortByName("Input"), option);
   ASSERT_NE(back, nullptr);
@@ -386,10 +388,14 @@ TEST_F(StoryGraphTest, BadGraphContentFailsAtLoadNamingFileAndField) {
     const char* message;
   };
   const Row rows[] = {
-      {R"({"type":"NarrativeGraph","Nodes":[{"type":"TeleportNode","internal_guid":"x"}]})", "unknown type 'TeleportNode'"},
-      {R"({"type":"NarrativeGraph","Nodes":[{"type":"DisplayNode","internal_guid":"x"}]})", "cannot be made (abstract)"},
-      {R"({"type":"NarrativeGraph","Nodes":[{"type":"StoryDisplayNode","Ports":[{"type":"StoryDisplayNode"}]}]})", "is not a VisualGraphPort"},
-      {R"({"type":"NarrativeGraph","Nodes":[{"type":"StoryDisplayNode","Ports":[{"Direction":"out"}]}]})", "Direction"},
+      {R"({"type":"NarrativeGraph","Nodes":[{"type":"TeleportNode","internal_guid":"x"}]})",
+       "unknown type 'TeleportNode'"},
+      {R"({"type":"NarrativeGraph","Nodes":[{"type":"DisplayNode","internal_guid":"x"}]})",
+       "cannot be made (abstract)"},
+      {R"({"type":"NarrativeGraph","Nodes":[{"type":"StoryDisplayNode","Ports":[{"type":"StoryDisplayNode"}]}]})",
+       "is not a VisualGraphPort"},
+      {R"({"type":"NarrativeGraph","Nodes":[{"type":"StoryDisplayNode","Ports":[{"Direction":"out"}]}]})",
+       "Direction"},
   };
   int i = 0;
   for (const Row& r : rows) {

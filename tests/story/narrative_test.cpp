@@ -98,7 +98,8 @@ TEST_F(StoryNarrativeTest, NextNodeBranchResultsComeFirstAndTheLaterBranchWins) 
       {"an unlinked record is passed over",
        [](CodeGraph& g, StoryDisplayNode* from) {
          StoryDisplayNode* a = g.Story("a");
-         from->FindPortByName("Exit")->Connections.push_back(Conn(a->internal_guid, a->FindPortByName("Input")->guid));
+         from->FindPortByName("Exit")->Connections.push_back(
+             Conn(a->internal_guid, a->FindPortByName("Input")->guid));
          Wire(from, "Exit", g.Story("b"));
        },
        "b"},

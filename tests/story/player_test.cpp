@@ -50,7 +50,8 @@ struct StoryPlayerTest : StoryTest {
     rec();
     Put("d/store", R"({"type":"NarrativeDataBase"})");
     engine::Json scene = engine::Json::parse(R"({"objects":[{"id":1,"name":"Story","components":[
-        {"type":"NarrativeManager","graph":")" + graphPath + R"(","dataBase":"d/store",
+        {"type":"NarrativeManager","graph":")" +
+                                             graphPath + R"(","dataBase":"d/store",
          "OnNarrativeNodeChangedEvent":[{"target":"t/rec","method":"Record","args":["changed"]}]}]}]})");
     engine::LoadSceneJson(world, "Pandrel_Text", scene, "scenes/Pandrel_Text.json");
     return world.FindFirst<NarrativeManager>();
@@ -179,7 +180,8 @@ TEST_F(StoryPlayerTest, AStoryThatCannotStartSaysWhyAndOneThatStartsOrHasNoGraph
   for (const Case& c : {Case{"", ""}, Case{"g/a", ""}, Case{"g/nowhere", "plays nothing"},
                         Case{"g/throws", "probe boom failed"}}) {
     SCOPED_TRACE(c.graph);
-    for (NarrativeManager* old : world.FindAll<NarrativeManager>(true)) world.DestroyImmediate(&old->object());
+    for (NarrativeManager* old : world.FindAll<NarrativeManager>(true))
+      world.DestroyImmediate(&old->object());
     NarrativeManager* p = *c.graph ? ScenePlayer(c.graph) : Player();
     ASSERT_NE(p, nullptr);
     std::vector<std::string> causes;

@@ -89,16 +89,16 @@ TEST_P(RichTextRangeTest, BuildsShownTextAndRanges) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextRangeTest,
     ::testing::Values(
-        RangeCase{"plain", "plain", {}, ""},
-        RangeCase{"", "", {}, ""},
-        RangeCase{"a<none>b", "ab", {}, ""},
+        RangeCase{"plain", "plain", {}, ""}, RangeCase{"", "", {}, ""}, RangeCase{"a<none>b", "ab", {}, ""},
         RangeCase{"<b>ab</b><wave>cd</wave>", "<b>ab</b>cd", {R(AnimationType::Wave, 2, 4)}, ""},
         RangeCase{"你<jitter:1,2,3,1,0,0>好世</jitter>界", "你好世界", {R(AnimationType::Jitter, 1, 3)}, ""},
         // A new opening replaces the open range; either closing word closes it.
         RangeCase{"<wave>a<jitter>b</wave>c", "abc", {R(AnimationType::Jitter, 1, 2)}, ""},
         RangeCase{"<wave>ab</jitter>", "ab", {R(AnimationType::Wave, 0, 2)}, ""},
-        RangeCase{"<wave>a</wave><wave>b</wave>", "ab",
-                  {R(AnimationType::Wave, 0, 1), R(AnimationType::Wave, 1, 2)}, ""},
+        RangeCase{"<wave>a</wave><wave>b</wave>",
+                  "ab",
+                  {R(AnimationType::Wave, 0, 1), R(AnimationType::Wave, 1, 2)},
+                  ""},
         // A range never closed is not kept; a closing with nothing open is logged and ignored.
         RangeCase{"<wave>abc", "abc", {}, ""},
         RangeCase{"ab</wave>c</wave>", "abc", {}, "closes no open wave or jitter"},
@@ -174,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Letters 0.05 s (3 frames) apart; the dot then waits 0.5 s (30 frames).
         RevealCase{"abcde.", {{0, 1}, {2, 1}, {3, 2}, {12, 5}, {14, 5}, {15, 6}, {44, 6}}, 45},
-        RevealCase{"ab", {{0, 1}, {3, 2}}, 6},
-        RevealCase{"你好", {{0, 1}, {3, 2}}, 6},
+        RevealCase{"ab", {{0, 1}, {3, 2}}, 6}, RevealCase{"你好", {{0, 1}, {3, 2}}, 6},
         // An ordinary tag costs one frame.
         RevealCase{"<b>ab</b>", {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {7, 2}}, 8},
         // Dots between letters and runs of dots reveal one character each.

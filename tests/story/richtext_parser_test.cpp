@@ -45,27 +45,26 @@ TEST_P(RichTextParserTest, SplitsRunsAndTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextParserTest,
-    ::testing::Values(
-        ParseCase{"", "", ""},
-        ParseCase{"abc", "T'abc'", ""},
-        ParseCase{"<b>x</b>", "C1'b' T'x' C1'/b'", ""},
-        ParseCase{"ab<wave:1,2>cd</wave>", "T'ab' C2'wave:1,2' T'cd' C3'/wave'", ""},
-        ParseCase{"<jitter>x</jitter>y", "C4'jitter' T'x' C5'/jitter' T'y'", ""},
-        ParseCase{"a<none>b", "T'a' C0'none' T'b'", ""},
-        // A tag left open at the end is dropped.
-        ParseCase{"ab<b", "T'ab'", ""},
-        // A '<' inside a tag is logged and skipped; the tag goes on.
-        ParseCase{"a<b<c>d", "T'a' C1'bc' T'd'",
-                  "Error at character 3 : in opening tag - you must close the previous < before opening another tag"},
-        // A '>' outside a tag is logged and kept as text, also at the end of the text.
-        ParseCase{"A->B", "T'A->B'", "Error at character 2 : no opening <"},
-        ParseCase{"AB>", "T'AB>'", "Error at character 2 : no opening <"},
-        ParseCase{"<b>>x", "C1'b' T'>x'", "Error at character 3 : no opening <"},
-        // Indices count characters, not bytes.
-        ParseCase{"中文>", "T'中文>'", "Error at character 2 : no opening <"},
-        ParseCase{"<>", "C1''", ""},
-        ParseCase{"你好<wave:5,0,-5,1,0,.01>世界</wave>。", "T'你好' C2'wave:5,0,-5,1,0,.01' T'世界' C3'/wave' T'。'",
-                  ""}));
+    ::testing::Values(ParseCase{"", "", ""}, ParseCase{"abc", "T'abc'", ""},
+                      ParseCase{"<b>x</b>", "C1'b' T'x' C1'/b'", ""},
+                      ParseCase{"ab<wave:1,2>cd</wave>", "T'ab' C2'wave:1,2' T'cd' C3'/wave'", ""},
+                      ParseCase{"<jitter>x</jitter>y", "C4'jitter' T'x' C5'/jitter' T'y'", ""},
+                      ParseCase{"a<none>b", "T'a' C0'none' T'b'", ""},
+                      // A tag left open at the end is dropped.
+                      ParseCase{"ab<b", "T'ab'", ""},
+                      // A '<' inside a tag is logged and skipped; the tag goes on.
+                      ParseCase{"a<b<c>d", "T'a' C1'bc' T'd'",
+                                "Error at character 3 : in opening tag - you must close the previous < "
+                                "before opening another tag"},
+                      // A '>' outside a tag is logged and kept as text, also at the end of the text.
+                      ParseCase{"A->B", "T'A->B'", "Error at character 2 : no opening <"},
+                      ParseCase{"AB>", "T'AB>'", "Error at character 2 : no opening <"},
+                      ParseCase{"<b>>x", "C1'b' T'>x'", "Error at character 3 : no opening <"},
+                      // Indices count characters, not bytes.
+                      ParseCase{"中文>", "T'中文>'", "Error at character 2 : no opening <"},
+                      ParseCase{"<>", "C1''", ""},
+                      ParseCase{"你好<wave:5,0,-5,1,0,.01>世界</wave>。",
+                                "T'你好' C2'wave:5,0,-5,1,0,.01' T'世界' C3'/wave' T'。'", ""}));
 
 TEST_F(RichTextTest, ParserWithoutLabelFindsNothing) {
   engine::Object* o = world.CreateObject("Bare");
@@ -105,7 +104,8 @@ TEST_P(RichTextCommandTest, ReadsWordAndNumbers) {
   Command result;
   parser->ProcessCommand(c.command, result);
   EXPECT_EQ(result.Codeword, c.codeword) << c.command;
-  for (int i = 0; i < Coefficients::kCount; ++i) EXPECT_FLOAT_EQ(result[i], c.coefficients[size_t(i)]) << c.command << " #" << i;
+  for (int i = 0; i < Coefficients::kCount; ++i)
+    EXPECT_FLOAT_EQ(result[i], c.coefficients[size_t(i)]) << c.command << " #" << i;
   if (c.log.empty())
     EXPECT_TRUE(log.lines().empty()) << c.command;
   else

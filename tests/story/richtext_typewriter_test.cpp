@@ -101,7 +101,8 @@ TEST_F(RichTextTypewriterTest, NewOutputInterruptsTheRunningOne) {
   EXPECT_EQ(listener->ends, std::vector<TypewriterState>{TypewriterState::Interrupted});
   EXPECT_EQ(text->text(), "xy");
   FramesToEnd();
-  EXPECT_EQ(listener->ends, (std::vector<TypewriterState>{TypewriterState::Interrupted, TypewriterState::Completed}));
+  EXPECT_EQ(listener->ends,
+            (std::vector<TypewriterState>{TypewriterState::Interrupted, TypewriterState::Completed}));
 }
 
 TEST_F(RichTextTypewriterTest, DisablingInterruptsAndShowsAll) {
@@ -129,7 +130,8 @@ TEST_F(RichTextTypewriterTest, ChangingSpeedOrRangeCompletesTheOutput) {
   EXPECT_EQ(writer->State(), TypewriterState::Completed);
   writer->OutputText("abcdef", Callback());
   writer->SetFadeRange(3);
-  EXPECT_EQ(listener->ends, (std::vector<TypewriterState>{TypewriterState::Completed, TypewriterState::Completed}));
+  EXPECT_EQ(listener->ends,
+            (std::vector<TypewriterState>{TypewriterState::Completed, TypewriterState::Completed}));
 }
 
 TEST_F(RichTextTypewriterTest, EmptyTextEndsAtOnce) {

@@ -1,6 +1,7 @@
 // Fixtures for the story tests: in-memory content, recording assets, graphs wired in code, a save store.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/report_lines.h"
 #include "common/temp_dir.h"
@@ -132,10 +131,17 @@ struct StoryTest : ::testing::Test {
   }
 
   // The shared recorder and an event configuration that records `tag` when it runs.
-  StoryTestRecorder* rec() { return engine::Assets::Get().IsLoaded("t/rec") ? Load<StoryTestRecorder>("t/rec") : Make<StoryTestRecorder>("t/rec", R"({"type":"StoryTestRecorder"})"); }
+  StoryTestRecorder* rec() {
+    return engine::Assets::Get().IsLoaded("t/rec")
+               ? Load<StoryTestRecorder>("t/rec")
+               : Make<StoryTestRecorder>("t/rec", R"({"type":"StoryTestRecorder"})");
+  }
   EventConfig* Event(const std::string& tag) {
     rec();
-    return Make<EventConfig>("e/" + tag, R"({"type":"EventConfig","events":[{"nodeEvent":[{"target":"t/rec","method":"Record","args":[")" + tag + R"("]}]}]})");
+    return Make<EventConfig>(
+        "e/" + tag,
+        R"({"type":"EventConfig","events":[{"nodeEvent":[{"target":"t/rec","method":"Record","args":[")" +
+            tag + R"("]}]}]})");
   }
   StoryTestGate* MakeGate(const std::string& name, bool open) {
     StoryTestGate* g = Make<StoryTestGate>("g/" + name, R"({"type":"StoryTestGate"})");
@@ -232,7 +238,8 @@ namespace storytest {
 // Writes a graph made in code as a content file and loads it back, so it has a content path;
 // `edit` may change the JSON first (to refer to paths the graph cannot name yet).
 template <class T>
-T* Publish(StoryTest& t, T& graph, const std::string& path, const std::function<void(engine::Json&)>& edit = {}) {
+T* Publish(StoryTest& t, T& graph, const std::string& path,
+           const std::function<void(engine::Json&)>& edit = {}) {
   engine::Json j = engine::Json::object();
   j["type"] = graph.Type().name;
   engine::Archive w = engine::Archive::Writer(j);

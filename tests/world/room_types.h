@@ -21,8 +21,8 @@
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
 #include "world/trigger/Register.h"
-#include "world/view/Register.h"
 #include "world/utility/Register.h"
+#include "world/view/Register.h"
 
 inline void RegisterRoomTypes() {
   engine::RegisterEngineTypes();

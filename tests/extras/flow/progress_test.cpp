@@ -11,7 +11,7 @@
 #include "engine/save_test_util.h"
 #include "engine/scene/world.h"
 #include "extras/Register.h"
-#include "framework/procedure/ProcedureComponent.h"
+#include "flow/procedure_test_util.h"
 #include "flow/progress/CreateProgress.h"
 #include "flow/progress/ProgressManager.h"
 #include "framework/asset/AssetCollection.h"
@@ -20,7 +20,7 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "flow/procedure_test_util.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/refusing_save_helper.h"
 #include "framework/save/JsonUtil.h"
 #include "framework/save_test_records.h"
@@ -111,7 +111,9 @@ struct Game {
     return asset;
   }
   InventoryItem* Item(const std::string& path) { return Load<InventoryItem>(path); }
-  CharacteristicUnit* Unit(const std::string& name) { return CharacteristicManager::Collection()->FindUnitByName(name); }
+  CharacteristicUnit* Unit(const std::string& name) {
+    return CharacteristicManager::Collection()->FindUnitByName(name);
+  }
   DisplayNode* Node(const std::string& guid) {
     return engine::Cast<DisplayNode>(Load<NarrativeGraph>("story/G")->FindNodeByGuid(guid));
   }
@@ -144,14 +146,20 @@ struct ProgressTest : ::testing::Test {
     Write("story/Data", R"({"type":"NarrativeDataBase"})");
     Write("i/Key", R"({"type":"InventoryItem","itemName":"钥匙","maxAmount":5})");
     Write("i/Letter", R"({"type":"InventoryItem","itemName":"信"})");
-    Write("c/Health", R"({"type":"CharacteristicUnit","characteristicType":0,"intvalue":50,"intvalueMax":100,"intDefaultValue":50})");
-    Write("c/Mood", R"({"type":"CharacteristicUnit","characteristicType":2,"stringvalue":"平静","stringDefaultValue":"平静"})");
+    Write(
+        "c/Health",
+        R"({"type":"CharacteristicUnit","characteristicType":0,"intvalue":50,"intvalueMax":100,"intDefaultValue":50})");
+    Write(
+        "c/Mood",
+        R"({"type":"CharacteristicUnit","characteristicType":2,"stringvalue":"平静","stringDefaultValue":"平静"})");
     Write("c/All", R"({"type":"CharacteristicCollection","collection":["c/Health","c/Mood"]})");
     for (const char* m : {"m/Escape", "m/Search", "m/Hide"}) Write(m, R"({"type":"MissionConfig"})");
     Write("lists/Graphs", R"({"type":"AssetCollection","typeName":"NarrativeGraph","assets":["story/G"]})");
-    Write("lists/Items", R"({"type":"AssetCollection","typeName":"InventoryItem","assets":["i/Key","i/Letter"]})");
-    Write("lists/Missions",
-          R"({"type":"AssetCollection","typeName":"MissionConfig","assets":["m/Escape","m/Search","m/Hide"]})");
+    Write("lists/Items",
+          R"({"type":"AssetCollection","typeName":"InventoryItem","assets":["i/Key","i/Letter"]})");
+    Write(
+        "lists/Missions",
+        R"({"type":"AssetCollection","typeName":"MissionConfig","assets":["m/Escape","m/Search","m/Hide"]})");
   }
   void Write(const std::string& path, const std::string& json) {
     fs::path file = contentDir / (path + ".json");
@@ -159,7 +167,8 @@ struct ProgressTest : ::testing::Test {
     savetest::WriteBytes(file, json);
   }
 
-  // A slot of the first run, made while it plays node "b" with variables, items, characteristics and missions.
+  // A slot of the first run, made while it plays node "b" with variables, items, characteristics and
+  // missions.
   static Progress PlayAndMakeSlot(Game& g, bool withStateLists = true) {
     g.LoadPlay();
     g.world.StepFrames(5);  // the player starts its graph
@@ -180,7 +189,8 @@ struct ProgressTest : ::testing::Test {
     return CreateProgress("第一章", "Pandrel_Text", g.player->Graph(), g.player->Graph()->CurrentNode(),
                           g.player->DataBase()->Datas(), inv->Package().Items(),
                           withStateLists ? CharacteristicManager::Collection() : nullptr,
-                          withStateLists ? &g.missions->MissionLine() : nullptr, engine::DateTime{2026, 3, 5, 9, 7, 3});
+                          withStateLists ? &g.missions->MissionLine() : nullptr,
+                          engine::DateTime{2026, 3, 5, 9, 7, 3});
   }
 };
 
@@ -215,16 +225,18 @@ TEST_F(ProgressTest, ASlotOfOneRunRestoresStoryVariablesItemsCharacteristicsAndM
   EXPECT_EQ(next.Unit("Health")->intvalue, 80);
   EXPECT_EQ(next.Unit("Mood")->stringvalue, "紧张");
   EXPECT_EQ(Game::Names(next.missions->MissionLine().completeMissions()), std::vector<std::string>{"Escape"});
-  EXPECT_EQ(Game::Names(next.missions->MissionLine().currentMissions()), (std::vector<std::string>{"Search", "Hide"}));
-  EXPECT_EQ(next.heard.log, (std::vector<std::string>{"unit Health", "unit Mood", "done Escape", "current Search",
-                                                      "current Hide"}));
+  EXPECT_EQ(Game::Names(next.missions->MissionLine().currentMissions()),
+            (std::vector<std::string>{"Search", "Hide"}));
+  EXPECT_EQ(next.heard.log, (std::vector<std::string>{"unit Health", "unit Mood", "done Escape",
+                                                      "current Search", "current Hide"}));
 
   // The player's own start comes later and must not replace the restored story.
   EXPECT_TRUE(MessageSystem::MsgQueue().empty());
   next.world.StepFrames(5);
   EXPECT_EQ(next.player->Graph()->CurrentNode()->NodeId(), next.Node("b")->NodeId());
   ASSERT_EQ(MessageSystem::MsgQueue().size(), 1u);
-  EXPECT_EQ(std::get<std::string>(MessageSystem::MsgQueue().front()), "进度<color=red><b>第一章</b></color>\n加载成功");
+  EXPECT_EQ(std::get<std::string>(MessageSystem::MsgQueue().front()),
+            "进度<color=red><b>第一章</b></color>\n加载成功");
 }
 
 TEST_F(ProgressTest, TheRecordTravelsAsJsonTextInFieldOrder) {
@@ -239,11 +251,12 @@ TEST_F(ProgressTest, TheRecordTravelsAsJsonTextInFieldOrder) {
   p.missionConfigDataList = {{"M", true}};
   p.saveTime = {2026, 3, 5, 9, 7, 3};
   const std::string text = JsonUtil::ToJson(p);
-  EXPECT_EQ(text,
-            R"({"progressName":"一","sceneName":"S","graphId":5,"nodeId":-3,"itemStackDataList":[{"itemName":"钥匙","amount":2}],)"
-            R"("narrativeDatasJson":"[{\"key\":\"k\",\"type\":\"Int32\",\"value\":\"1\"}]",)"
-            R"("characteristicDataList":[{"name":"H","intvalue":1,"floatvalue":0.1,"stringvalue":"","boolvalue":true}],)"
-            R"("missionConfigDataList":[{"missionName":"M","completed":true}],"saveTime":"03/05/2026 09:07:03"})");
+  EXPECT_EQ(
+      text,
+      R"({"progressName":"一","sceneName":"S","graphId":5,"nodeId":-3,"itemStackDataList":[{"itemName":"钥匙","amount":2}],)"
+      R"("narrativeDatasJson":"[{\"key\":\"k\",\"type\":\"Int32\",\"value\":\"1\"}]",)"
+      R"("characteristicDataList":[{"name":"H","intvalue":1,"floatvalue":0.1,"stringvalue":"","boolvalue":true}],)"
+      R"("missionConfigDataList":[{"missionName":"M","completed":true}],"saveTime":"03/05/2026 09:07:03"})");
   EXPECT_EQ(JsonUtil::FromJson<Progress>(text), p);
 }
 
@@ -347,7 +360,8 @@ TEST_F(ProgressTest, DamagedStoredSlotsReadAsNoneAndStartUpStillReports) {
       first.slots().AddMaxProgressCount();
       first.slots().KeepProgress(Progress{}, 0);
     }
-    savetest::ExecRaw(folder / "save.db", std::string("UPDATE entries SET value = ") + value + " WHERE name = 'Progress'");
+    savetest::ExecRaw(folder / "save.db",
+                      std::string("UPDATE entries SET value = ") + value + " WHERE name = 'Progress'");
     Game next(folder.path(), contentDir.path());
     engine::LogCapture logs;
     next.slots().InitProgressData();
@@ -380,7 +394,8 @@ TEST_F(ProgressTest, OpeningPicksTheFirstSlotOfThatNameAndChangesSceneWithOnlyTh
     EXPECT_EQ(g.machine->currentProcedureName, "ChangeSceneProcedure") << c.name;
     const ProcedureOwner& owner = *g.machine->currentOwner;
     EXPECT_EQ(owner.ownerDataDic.size(), 1u) << c.name;
-    EXPECT_EQ(owner.GetData<std::string>(ChangeSceneProcedure::NextSceneDataKey), c.expected.sceneName) << c.name;
+    EXPECT_EQ(owner.GetData<std::string>(ChangeSceneProcedure::NextSceneDataKey), c.expected.sceneName)
+        << c.name;
     EXPECT_FALSE(owner.GetData<bool>(ChangeSceneProcedure::KeepUIFormKey)) << c.name;
     EXPECT_FALSE(owner.GetData<bool>(ChangeSceneProcedure::KeepBackgroundMusicKey)) << c.name;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/report_lines.h"
 #include "common/test_paths.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_file.h"
@@ -12,7 +13,6 @@
 #include "framework/base/GameEntry.h"
 #include "framework/constant/UIConstant.h"
 #include "framework/event/EventComponent.h"
-#include "common/report_lines.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
 

@@ -9,14 +9,14 @@
 #include "engine/input/cursor.h"
 #include "engine/input/mouse.h"
 #include "extras/Register.h"
-#include "framework/procedure/ProcedureComponent.h"
+#include "flow/procedure_test_util.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/cursor/CursorComponent.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
-#include "flow/procedure_test_util.h"
 
 namespace {
 

@@ -17,17 +17,18 @@
 #include "engine/sdk/store_stand_in.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
+#include "flow/procedure_test_util.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "flow/procedure_test_util.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/setting/SettingManager.h"
+#include "framework/setting/Vibration.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/archive/Register.h"
 #include "interface/screens/AboutUIForm.h"
@@ -35,7 +36,6 @@
 #include "interface/screens/SettingUIForm.h"
 #include "interface/screens/WallUIForm.h"
 #include "interface/widgets/Register.h"
-#include "framework/setting/Vibration.h"
 #include "services/services_fixture.h"
 
 namespace {
@@ -87,7 +87,8 @@ struct AppScreens : ::testing::Test {
     }
     for (const char* name : {"MainMenu", "DeveloperMenu"}) {
       auto t = std::make_unique<engine::Template>();
-      t->root = {{"name", name}, {"components", engine::Json::array({{{"type", "ScreenProbeForm"}, {"uiFormName", name}}})}};
+      t->root = {{"name", name},
+                 {"components", engine::Json::array({{{"type", "ScreenProbeForm"}, {"uiFormName", name}}})}};
       table.configs.push_back({engine::Ref<engine::Template>(t.get())});
       probes.push_back(std::move(t));
     }
@@ -147,7 +148,8 @@ TEST_F(AppScreens, VolumeSliderShowsOneDecimalAndSetsTheMasterVolume) {
   struct Case {
     float value;
     const char* shown;
-  } cases[] = {{50, "50.0%"}, {75, "75.0%"}, {12.25f, "12.3%"}, {33.33f, "33.3%"}, {99.96f, "100.0%"}, {0, "0.0%"}, {100, "100.0%"}};
+  } cases[] = {{50, "50.0%"},      {75, "75.0%"}, {12.25f, "12.3%"}, {33.33f, "33.3%"},
+               {99.96f, "100.0%"}, {0, "0.0%"},   {100, "100.0%"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     slider->SetValue(c.value);
@@ -289,7 +291,8 @@ TEST_F(AppScreens, AboutButtonsGoBackToTheMenuToTheReviewPageAndToTheDeveloperSc
   form->commentButton->Press();
   EXPECT_TRUE(Shown("AboutMenu"));
   ASSERT_FALSE(reports.lines.empty());
-  EXPECT_NE(std::find(reports.lines.begin(), reports.lines.end(), "store: review page opened"), reports.lines.end());
+  EXPECT_NE(std::find(reports.lines.begin(), reports.lines.end(), "store: review page opened"),
+            reports.lines.end());
 
   form->developerButton->Press();
   EXPECT_FALSE(Shown("AboutMenu"));

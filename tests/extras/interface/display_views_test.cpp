@@ -1,7 +1,5 @@
 // The display views: which view shows which node kind, the picture and video views, the dialogue box,
 // and the embedded panels (leave, drops, switching), with the music they hold paused.
-#include "story_screen_fixture.h"
-
 #include "interface/display/ClickInteractiveUI.h"
 #include "interface/display/DialogueDisplayUI.h"
 #include "interface/display/ImageDisplayUI.h"
@@ -9,6 +7,7 @@
 #include "interface/display/MoveObjectToPosInteractiveUI.h"
 #include "interface/display/VideoDisplayUI.h"
 #include "interface/story/StoryDisplayUI.h"
+#include "story_screen_fixture.h"
 
 using namespace storyui;
 
@@ -19,7 +18,9 @@ namespace {
 class OwnHandlerPanel final : public ClickInteractiveUI {
   ENGINE_TYPE(OwnHandlerPanel, ClickInteractiveUI)
  public:
-  static std::vector<std::string>& Seen() { return engine::World::current().Static<std::vector<std::string>>(); }
+  static std::vector<std::string>& Seen() {
+    return engine::World::current().Static<std::vector<std::string>>();
+  }
   void Awake() override {
     ClickInteractiveUI::Awake();
     ONInteractiveClosed.Add({this, &OwnHandlerPanel::OnClosed});
@@ -65,7 +66,8 @@ struct ViewsTest : StoryScreenTest {
     engine::Types::Register<OwnHandlerPanel>();
     Put("t/click", kClickPanel);
     Put("t/drag", kDragPanel);
-    Put("t/letters", R"({"type":"SoundConfig","clips":["interface/media/Letter1","interface/media/Letter2"]})");
+    Put("t/letters",
+        R"({"type":"SoundConfig","clips":["interface/media/Letter1","interface/media/Letter2"]})");
     Settings().enableAutoPlayStory = false;
   }
   template <class T>
@@ -74,8 +76,8 @@ struct ViewsTest : StoryScreenTest {
     return engine::Instantiate(*Load<engine::Template>(path))->GetComponent<T>();
   }
   void Watch() {
-    Player()->OnNarrativeNodeChangeEvent.Add(engine::Delegate<void(DisplayNode*)>(
-        [this](DisplayNode* node) { visits.push_back(TextOf(node)); }));
+    Player()->OnNarrativeNodeChangeEvent.Add(
+        engine::Delegate<void(DisplayNode*)>([this](DisplayNode* node) { visits.push_back(TextOf(node)); }));
   }
   engine::AudioSource* Music() {
     engine::AudioClipAsset* clip = Clip("audio/music/Game");
@@ -333,7 +335,7 @@ TEST_F(ViewsTest, APanelOffersTheOptionsAtOnceAndItsCloseRunsItsOwnHandlersBefor
   engine::Cast<ClickInteractiveUI>(panel)->leaveButton->Press();
   EXPECT_EQ(OwnHandlerPanel::Seen(), std::vector<std::string>{"PropDisplayNode"});  // before the story moved
   EXPECT_EQ(Current(), Running<DisplayNode>(after));  // the default path, options or not
-  EXPECT_FALSE(alive);                                  // the node's exit removed it
+  EXPECT_FALSE(alive);                                // the node's exit removed it
   EXPECT_FALSE(music->isPaused());
 }
 
@@ -469,7 +471,8 @@ TEST_F(ViewsTest, SwitchingByGuidFromContentAndToAnotherGraph) {
 }
 
 TEST_F(ViewsTest, ASoundSetHandsOutItsClipsInTurnStartingWithTheSecond) {
-  Put("t/three", R"({"type":"SoundConfig","clips":["audio/sound/Click","audio/sound/Typing","audio/sound/Notice"]})");
+  Put("t/three",
+      R"({"type":"SoundConfig","clips":["audio/sound/Click","audio/sound/Typing","audio/sound/Notice"]})");
   auto* set = Load<SoundConfig>("t/three");
   ASSERT_EQ(set->clips.size(), 3u);
   std::vector<std::string> names;

@@ -1,6 +1,8 @@
 // The guide, the launch video, the staged crash, the pause menu and its title easter egg, opened
 // through the form table on a headless world with a fixed frame clock and a save folder that
 // outlives each run.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,8 +11,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/steps.h"
 #include "common/temp_dir.h"
@@ -24,11 +24,11 @@
 #include "engine/ui/rect_transform.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/base/GameEntry.h"
 #include "framework/base/GameManager.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/screen/Register.h"
 #include "framework/screen/ScreenSetter.h"
@@ -90,7 +90,7 @@ struct GameRun {
 
   // `table`: the form table's path; "" for none.
   explicit GameRun(const std::filesystem::path& saves, const std::map<std::string, std::string>& files = {},
-               const std::string& table = "ui/UIPoolConfig") {
+                   const std::string& table = "ui/UIPoolConfig") {
     engine::Platform::Get().headless = true;
     engine::Platform::Get().localNow = [] { return engine::DateTime{2025, 1, 9, 14, 5, 9}; };
     engine::Random::Get().Seed(11);
@@ -121,7 +121,9 @@ struct GameRun {
     return f && f->object().activeInHierarchy();
   }
   // Steps until `done` holds, at most `frames`; the number of frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
+  int StepsUntil(const std::function<bool()>& done, int frames) {
+    return test_steps::StepsUntil(world, done, frames);
+  }
 };
 
 struct FlowFormsTest : ::testing::Test {

@@ -19,8 +19,8 @@
 #include "engine/ui/canvas.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/hud/ControlUIForm.h"
@@ -55,10 +55,11 @@ struct HudTest : ::testing::Test {
     using Message = engine::Delegate<void(const engine::Value&)>;
     MessageSystem::OnMessagePushed().Add(Message{logic.get(), &GameLogicProcedure::OnMessagePushed});
     MessageSystem::OnMessagePoped().Add(Message{logic.get(), &GameLogicProcedure::OnMessagePoped});
-    MessageSystem::OnNotifyPushed().Add(
-        engine::Delegate<void(const std::vector<engine::Value>&)>{logic.get(), &GameLogicProcedure::OnNotifyPushed});
-    previousSink = engine::SetReportSink(
-        [this](std::string_view k, std::string_view d) { reports.push_back(std::string(k) + ": " + std::string(d)); });
+    MessageSystem::OnNotifyPushed().Add(engine::Delegate<void(const std::vector<engine::Value>&)>{
+        logic.get(), &GameLogicProcedure::OnNotifyPushed});
+    previousSink = engine::SetReportSink([this](std::string_view k, std::string_view d) {
+      reports.push_back(std::string(k) + ": " + std::string(d));
+    });
   }
   void TearDown() override { engine::SetReportSink(previousSink); }
 
@@ -100,7 +101,9 @@ struct PanelTest : HudTest {
     world.StepFrames(200);  // the panel hides itself when made
   }
   bool Shown() const { return panel->object().activeSelf() && panel->alpha == 1.0f && panel->blocksRaycasts; }
-  bool Hidden() const { return !panel->object().activeSelf() && panel->alpha == 0.0f && !panel->blocksRaycasts; }
+  bool Hidden() const {
+    return !panel->object().activeSelf() && panel->alpha == 0.0f && !panel->blocksRaycasts;
+  }
   std::vector<NotifyUI*> Notices() const { return world.FindAll<NotifyUI>(); }
 };
 
@@ -116,7 +119,8 @@ TEST_F(PanelTest, AutoPlayHidesAPushedMessageAfterOneRealSecondEvenWithTimeStopp
     float timeScale;
   };
   for (Case c : {Case{true, 1.0f}, Case{true, 0.0f}, Case{false, 1.0f}}) {
-    SCOPED_TRACE(std::string(c.autoPlay ? "auto-play" : "no auto-play") + " time scale " + std::to_string(c.timeScale));
+    SCOPED_TRACE(std::string(c.autoPlay ? "auto-play" : "no auto-play") + " time scale " +
+                 std::to_string(c.timeScale));
     SettingManager::Instance()->setting.enableAutoPlayStory = c.autoPlay;
     world.time.timeScale = c.timeScale;
     MessageSystem::PushMessage(engine::Value(std::string("雨还在下。")));
@@ -182,7 +186,7 @@ TEST_F(PanelTest, OutsidePlayThePanelShowsAndHidesWithoutTheProcedure) {
 }
 
 TEST_F(PanelTest, ThreeNoticesComeOneAfterAnotherEachAfterThePreviousHasStayed) {
-  std::vector<int> shownAt;     // frame of each notice's appearance
+  std::vector<int> shownAt;      // frame of each notice's appearance
   std::vector<size_t> onScreen;  // notices alive at that frame
   for (int frame = 0; frame < 1200 && shownAt.size() < 3; ++frame) {
     size_t before = reports.size();
@@ -271,8 +275,9 @@ struct ControlTest : HudTest {
     std::ifstream in(ContentDir() + "/settings/sdk.json");
     std::stringstream ss;
     ss << in.rdbuf();
-    engine::SetSdkSettings(engine::ParseSdkSettings(ss.str(), "settings/sdk.json",
-                                                    [](const char*) -> std::optional<std::string> { return std::nullopt; }));
+    engine::SetSdkSettings(
+        engine::ParseSdkSettings(ss.str(), "settings/sdk.json",
+                                 [](const char*) -> std::optional<std::string> { return std::nullopt; }));
     ads = &engine::AdsStandIn::Install();
     ads->SetVideoSeconds(0.5);
     engine::Object* forms = world.CreateObject("UI");

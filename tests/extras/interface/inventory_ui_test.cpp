@@ -112,11 +112,14 @@ struct InventoryPanelTest : ::testing::Test {
                     {"id":3,"name":"Name","components":[{"type":"Text"}]},
                     {"id":4,"name":"Amount","components":[{"type":"Text"}]}]}})");
     // No option component in the template: the panel adds it.
-    Put("t/option", R"({"type":"Template","object":{"id":1,"name":"Option","components":[{"type":"UiImage"}]}})");
+    Put("t/option",
+        R"({"type":"Template","object":{"id":1,"name":"Option","components":[{"type":"UiImage"}]}})");
     Put("trace", R"({"type":"InvTrace"})");
     Put("g/shut", R"({"type":"InvGate"})");
     Put("g/open", R"({"type":"InvGate","open":true})");
-    for (auto [name, use, discard] : {std::tuple{"both", true, true}, {"use", true, false}, {"discard", false, true},
+    for (auto [name, use, discard] : {std::tuple{"both", true, true},
+                                      {"use", true, false},
+                                      {"discard", false, true},
                                       {"none", false, false}})
       Put(std::string("ty/") + name, std::string(R"({"type":"InventoryItemType","canUse":)") +
                                          (use ? "true" : "false") + R"(,"canDiscard":)" +
@@ -145,7 +148,9 @@ struct InventoryPanelTest : ::testing::Test {
     Put("i/" + name, R"({"type":"InventoryItem","itemName":")" + name + R"(","itemType":"ty/)" + type + "\"" +
                          extra + "}");
   }
-  InventoryItem* item(const std::string& name) { return engine::Assets::Get().Load<InventoryItem>("i/" + name); }
+  InventoryItem* item(const std::string& name) {
+    return engine::Assets::Get().Load<InventoryItem>("i/" + name);
+  }
   InventoryManager& inv() { return *InventoryManager::Instance(); }
   InvTrace& trace() { return *engine::Assets::Get().Load<InvTrace>("trace"); }
 
@@ -173,11 +178,19 @@ struct InventoryPanelTest : ::testing::Test {
 
   // An object of the scene by its id in the file.
   engine::Object* Obj(int id) {
-    static const std::map<int, const char*> paths = {
-        {10, ""},          {11, "Root"},           {12, "Root/Grid"},        {13, "Root/Close"},
-        {20, "Root/Detail"}, {21, "Root/Detail/Picture"}, {22, "Root/Detail/Info"}, {23, "Root/Detail/Use"},
-        {24, "Root/Detail/Use/Label"}, {25, "Root/Detail/Discard"}, {26, "Root/Detail/Back"},
-        {30, "Root/Detail/Options"}, {31, "Root/Detail/Options/List"}};
+    static const std::map<int, const char*> paths = {{10, ""},
+                                                     {11, "Root"},
+                                                     {12, "Root/Grid"},
+                                                     {13, "Root/Close"},
+                                                     {20, "Root/Detail"},
+                                                     {21, "Root/Detail/Picture"},
+                                                     {22, "Root/Detail/Info"},
+                                                     {23, "Root/Detail/Use"},
+                                                     {24, "Root/Detail/Use/Label"},
+                                                     {25, "Root/Detail/Discard"},
+                                                     {26, "Root/Detail/Back"},
+                                                     {30, "Root/Detail/Options"},
+                                                     {31, "Root/Detail/Options/List"}};
     engine::Transform* t = panel->object().transform().Find(paths.at(id));
     return t ? &t->object() : nullptr;
   }
@@ -294,8 +307,10 @@ TEST_F(InventoryPanelTest, SelectionShowsTheDetailAndTheButtonsItsTypeAllows) {
     bool use, discard;
     const char* info;
   };
-  const Case cases[] = {{"pills", true, true, ""}, {"key", true, false, "一把钥匙"},
-                        {"note", false, true, "一页日记"}, {"stone", false, false, ""}};
+  const Case cases[] = {{"pills", true, true, ""},
+                        {"key", true, false, "一把钥匙"},
+                        {"note", false, true, "一页日记"},
+                        {"stone", false, false, ""}};
   Scene();
   for (const Case& c : cases) inv().AddItem(item(c.item));
   panel->OpenUIForm();
@@ -461,7 +476,8 @@ TEST_F(InventoryPanelTest, DiscardPushesTheItemsMessageBeforeRemovingOne) {
     EXPECT_EQ(Cells(), Lines{std::string(c.item) + " x1"});
     EXPECT_EQ(panel->CurrentSelectGrid(), Cell(c.item));
     EXPECT_TRUE(Shown(20));
-    panel->UnOrUseCurrentItem();  // using while the last one goes: the mark stays, the detail and options hide
+    panel
+        ->UnOrUseCurrentItem();  // using while the last one goes: the mark stays, the detail and options hide
     ASSERT_TRUE(panel->IsUsing());
     Btn(25)->Press();
     EXPECT_TRUE(Cells().empty());
@@ -556,9 +572,7 @@ TEST_F(InventoryPanelTest, MissingPartsAreSkipped) {
 
 // --- the authored panel ---
 
-fs::path ContentFolder() {
-  return test_paths::Content();
-}
+fs::path ContentFolder() { return test_paths::Content(); }
 
 struct AuthoredPanelTest : ::testing::Test {
   engine::World world;
@@ -615,7 +629,8 @@ TEST_F(AuthoredPanelTest, TheSampleItemsCanBeSelectedUsedAndClosedByTaps) {
   auto* panel = world.FindFirst<InventoryUIForm>();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(logs.lines().empty()) << logs.lines().front().text;
-  for (const char* path : {"state/inventory/DoorKey", "state/inventory/DiaryPage", "state/inventory/Painkiller"})
+  for (const char* path :
+       {"state/inventory/DoorKey", "state/inventory/DiaryPage", "state/inventory/Painkiller"})
     InventoryManager::Instance()->AddItem(engine::Assets::Get().Load<InventoryItem>(path));
   ASSERT_EQ(panel->ItemUIGrids().size(), 3u);
   EXPECT_EQ(panel->ItemUIGrids()[0]->itemNameText->text(), "门钥匙");

@@ -17,22 +17,23 @@
 #include "engine/sdk/settings.h"
 #include "engine/sdk/store_stand_in.h"
 #include "engine/ui/canvas.h"
+#include "extras/eastereggs/Register.h"
 #include "flow/procedure/ChangeSceneProcedure.h"
 #include "flow/procedure/MainMenuProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
+#include "flow/procedure_test_util.h"
 #include "framework/Register.h"
 #include "framework/audio/AudioComponent.h"
 #include "framework/constant/Constant.h"
 #include "framework/event/EventComponent.h"
-#include "flow/procedure_test_util.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/save/SaveComponent.h"
 #include "framework/save_test_records.h"
 #include "framework/ui/UIComponent.h"
 #include "interface/menu/AvatarDownload.h"
 #include "interface/menu/MainMenuEventHandler.h"
 #include "interface/menu/MainMenuUIForm.h"
-#include "extras/eastereggs/Register.h"
 #include "interface/menu/Register.h"
+#include "interface/overlayui/Register.h"
 #include "services/Register.h"
 #include "services/account/MainMenuBottomPanel.h"
 #include "services/account/Register.h"
@@ -40,7 +41,6 @@
 #include "services/services_fixture.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
-#include "interface/overlayui/Register.h"
 #include "state/overlay/OverlayRegister.h"
 
 namespace {
@@ -106,10 +106,12 @@ struct MenuTest : ::testing::Test {
     bus->Subscription<GameStartEventArgs>(EventHandler([this](EventArgs&) { ++gameStarts; }));
     ui = world.CreateObject("UI")->AddComponent<UIComponent>();
     for (const char* form : {"ui/forms/MainMenu", "ui/forms/UserMenu", "ui/forms/OverlayUIForm"})
-      table.configs.push_back({engine::Ref<engine::Template>(engine::Assets::Get().Load<engine::Template>(form))});
+      table.configs.push_back(
+          {engine::Ref<engine::Template>(engine::Assets::Get().Load<engine::Template>(form))});
     for (const char* name : {"WallMenu", "UnlockMenu", "SettingMenu", "AboutMenu"}) {
       auto t = std::make_unique<engine::Template>();
-      t->root = {{"name", name}, {"components", engine::Json::array({{{"type", "MenuProbeForm"}, {"uiFormName", name}}})}};
+      t->root = {{"name", name},
+                 {"components", engine::Json::array({{{"type", "MenuProbeForm"}, {"uiFormName", name}}})}};
       table.configs.push_back({engine::Ref<engine::Template>(t.get())});
       probes.push_back(std::move(t));
     }
@@ -128,8 +130,10 @@ struct MenuTest : ::testing::Test {
     ASSERT_NE(feed, nullptr);
     avatar::SetFetcher([this](const std::string& address, avatar::FetchDone done) {
       fetched.push_back(address);
-      if (fetchFails) done({"offline", std::nullopt});
-      else done({"", Pixels(4, 2)});
+      if (fetchFails)
+        done({"offline", std::nullopt});
+      else
+        done({"", Pixels(4, 2)});
     });
     Pump();
   }
@@ -170,8 +174,10 @@ TEST_F(MenuTest, StartButtonStartsTheSavedSceneOrPandrelText) {
   } cases[] = {{nullptr, "Pandrel_Text"}, {"Chapter_Two", "Chapter_Two"}, {"", "Pandrel_Text"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved ? c.saved : "(none)");
-    if (c.saved) save->Save<std::string>(Constant::SaveDataConstant::GameSceneKey, c.saved);
-    else save->DeleteKey(Constant::SaveDataConstant::GameSceneKey);
+    if (c.saved)
+      save->Save<std::string>(Constant::SaveDataConstant::GameSceneKey, c.saved);
+    else
+      save->DeleteKey(Constant::SaveDataConstant::GameSceneKey);
     MainMenuUIForm* menu = EnterMainMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(Shown("MainMenu"));
@@ -274,8 +280,10 @@ TEST_F(MenuTest, UnknownFeedStatusFromTheStoreIsLoggedAndTheFeedGoesOn) {
 
 TEST_F(MenuTest, PollAsksAtOnceThenEveryMinuteOfRealTimeUntilDestroyed) {
   int answers = 0;
-  feed->flensoCallBack.Add(engine::Delegate<void(Status, const std::string&)>(
-      [&answers](Status s, const std::string&) { answers += s == Status::CALLBACK_CODE_GET_NOTICE_SUCCESS; }));
+  feed->flensoCallBack.Add(
+      engine::Delegate<void(Status, const std::string&)>([&answers](Status s, const std::string&) {
+        answers += s == Status::CALLBACK_CODE_GET_NOTICE_SUCCESS;
+      }));
   store->SetUnreadCount(4);
   world.time.timeScale = 0;  // the poll counts real time
   MainMenuBottomPanel* panel = LoadMenuScene();
@@ -454,9 +462,12 @@ TEST_F(MenuTest, SceneRelayTurnsFormAndStartEventsIntoItsBoundEvents) {
                {Step::Close, "MainMenu", 0},  {Step::Open, "MainMenu", 1},    {Step::Start, "", 0}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.form) + " " + std::to_string(int(s.action)));
-    if (s.action == Step::Open) ui->OpenUIForm(s.form);
-    else if (s.action == Step::Close) ui->CloseUIForm(s.form);
-    else bus->Fire(GameStartEventArgs());
+    if (s.action == Step::Open)
+      ui->OpenUIForm(s.form);
+    else if (s.action == Step::Close)
+      ui->CloseUIForm(s.form);
+    else
+      bus->Fire(GameStartEventArgs());
     EXPECT_FLOAT_EQ(group->alpha, s.alpha);
     EXPECT_EQ(group->blocksRaycasts, s.alpha == 1);
   }
@@ -477,8 +488,12 @@ TEST_F(MenuTest, ContentFetcherReadsPicturesInsideTheContentFolderOnly) {
   struct Case {
     const char* address;
     bool shown;
-  } cases[] = {{"avatars/guest", true},          {"avatars/missing", false}, {"avatars/broken", false},
-               {"../content/avatars/guest", false}, {"/avatars/guest", false},  {"https://example.org/a.png", false},
+  } cases[] = {{"avatars/guest", true},
+               {"avatars/missing", false},
+               {"avatars/broken", false},
+               {"../content/avatars/guest", false},
+               {"/avatars/guest", false},
+               {"https://example.org/a.png", false},
                {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);

@@ -24,8 +24,8 @@
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
-#include "interface/storyskip/Register.h"
 #include "interface/play_screen_util.h"
+#include "interface/storyskip/Register.h"
 #include "state/ending/Ending.h"
 #include "state/ending/EndingManager.h"
 

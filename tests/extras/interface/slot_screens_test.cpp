@@ -56,9 +56,7 @@ const char* kGraph = R"({"type":"NarrativeGraph","internal_guid":"g-1","Starting
 
 using test_files::TempDir;
 
-fs::path ContentFolder() {
-  return test_paths::Content();
-}
+fs::path ContentFolder() { return test_paths::Content(); }
 
 // The game's content with a few test files laid over it.
 struct Layered : engine::MemorySource {
@@ -84,7 +82,8 @@ struct SlotRun {
     engine::Platform::Get().headless = true;
     engine::Platform::Get().localNow = [] { return engine::DateTime{2025, 1, 9, 14, 5, 9}; };
     source->files["story/G.json"] = kGraph;
-    source->files["lists/Graphs.json"] = R"({"type":"AssetCollection","typeName":"NarrativeGraph","assets":["story/G"]})";
+    source->files["lists/Graphs.json"] =
+        R"({"type":"AssetCollection","typeName":"NarrativeGraph","assets":["story/G"]})";
     source->files["story/Data.json"] = R"({"type":"NarrativeDataBase"})";
     engine::Assets::Get().SetSource(source);
     RegisterGameTypes();
@@ -161,7 +160,8 @@ TEST_F(SlotScreensTest, TheSaveScreenOffersEveryUsableSlotAndTheLoadScreenOnlyTh
   ProgressKeepUIForm* keep = run.OpenKeep();
   ASSERT_NE(keep, nullptr);
   EXPECT_EQ(SlotRun::Rows(keep->progressUis),
-            (std::vector<std::string>{std::string("第一章 | ") + kUsedHint, std::string(kEmptyName) + " | " + kEmptyHint,
+            (std::vector<std::string>{std::string("第一章 | ") + kUsedHint,
+                                      std::string(kEmptyName) + " | " + kEmptyHint,
                                       std::string(kEmptyName) + " | " + kEmptyHint}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(keep->progressUis[size_t(i)]->coverIndex, i);
   EXPECT_FALSE(keep->dialogueForm->object().activeSelf());
@@ -177,7 +177,8 @@ TEST_F(SlotScreensTest, TheSaveScreenOffersEveryUsableSlotAndTheLoadScreenOnlyTh
   ProgressUIForm* load = run.OpenLoad();
   ASSERT_NE(load, nullptr);
   EXPECT_EQ(SlotRun::Rows(load->progressUis),
-            (std::vector<std::string>{"第一章 | 2024年12月31日\n23点59分0秒", "第二章 | 2024年12月31日\n23点59分0秒"}));
+            (std::vector<std::string>{"第一章 | 2024年12月31日\n23点59分0秒",
+                                      "第二章 | 2024年12月31日\n23点59分0秒"}));
   EXPECT_EQ(load->progressUis[0]->coverIndex, -1);
 }
 
@@ -243,7 +244,8 @@ TEST_F(SlotScreensTest, KeepingReplacesAUsedSlotInPlaceOrFillsAnEmptyOneAndClose
     EXPECT_EQ(made.saveTime, (engine::DateTime{2025, 1, 9, 14, 5, 9}));
     EXPECT_EQ(made, panel->prepareSavedProgress);
     EXPECT_EQ(run.Messages(),
-              (std::vector<std::string>{std::string("进度保存成功\n<color=red><b>新名字</b></color>\n") + kNowText}));
+              (std::vector<std::string>{std::string("进度保存成功\n<color=red><b>新名字</b></color>\n") +
+                                        kNowText}));
     EXPECT_FALSE(panel->object().activeSelf());
     EXPECT_FALSE(run.Shown("ProgressKeepMenu"));
     // Kept in the store too.

@@ -1,7 +1,5 @@
 // The story canvas as content makes it, playing the sample story with its pictures, video and panel,
 // driven by the headless runner's story commands.
-#include "story_screen_fixture.h"
-
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +8,7 @@
 #include "interface/display/InteractiveDisplayUI.h"
 #include "interface/display/MoveObjectToPosInteractiveUI.h"
 #include "interface/story/StoryScript.h"
+#include "story_screen_fixture.h"
 
 using namespace storyui;
 using Lines = std::vector<std::string>;
@@ -61,7 +60,9 @@ struct CanvasTest : StoryScreenTest {
     ASSERT_TRUE(command(why)) << what << ": " << why;
     world.Step();
   }
-  void Next() { Do([&](std::string& why) { return StoryScriptNext(world, why); }, "next"); }
+  void Next() {
+    Do([&](std::string& why) { return StoryScriptNext(world, why); }, "next");
+  }
   void Choose(const std::string& c) {
     Do([&](std::string& why) { return StoryScriptChoose(world, c, why); }, ("choose " + c).c_str());
   }
@@ -100,25 +101,25 @@ TEST_F(CanvasTest, TheSampleStoryPlaysToItsEndOnTheCanvas) {
   Next();  // the end
   world.StepFrames(3);
 
-  EXPECT_EQ(With("text: "), (Lines{
-      "text: 雨夜，你在一家旧书店里醒来。 / 墙上的钟指着9点5分。",
-      "text: 门锁着。也许日记里有线索。",
-      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
-      "text: 日记的第一页写着：2026年3月7日，别相信钟声。",
-      "text: 第二页被撕掉了。",
-      "text: 日记里再没有别的字。",
-      "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
-      "text: 门开了，外面是清晨。 / 身后，墙上的钟仍指着9点5分。",
-      "text: 尾声：你走进晨光里，钟声没有再响。",
-      "text: （完）"}));
+  EXPECT_EQ(
+      With("text: "),
+      (Lines{"text: 雨夜，你在一家旧书店里醒来。 / 墙上的钟指着9点5分。", "text: 门锁着。也许日记里有线索。",
+             "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
+             "text: 日记的第一页写着：2026年3月7日，别相信钟声。", "text: 第二页被撕掉了。",
+             "text: 日记里再没有别的字。",
+             "text: 雨夜，你在一家旧书店里醒来。 / 你觉得这里似曾相识。 / 墙上的钟指着9点5分。",
+             "text: 门开了，外面是清晨。 / 身后，墙上的钟仍指着9点5分。",
+             "text: 尾声：你走进晨光里，钟声没有再响。", "text: （完）"}));
   EXPECT_TRUE(With("dialogue: ").empty());  // the canvas has one place for the story's text
-  EXPECT_EQ(With("option 1: "), (Lines{"option 1: 翻开桌上的日记", "option 1: 翻开桌上的日记", "option 1: 继续读下去",
-                                       "option 1: 继续读下去", "option 1: 继续读下去", "option 1: 走向门口"}));
+  EXPECT_EQ(With("option 1: "),
+            (Lines{"option 1: 翻开桌上的日记", "option 1: 翻开桌上的日记", "option 1: 继续读下去",
+                   "option 1: 继续读下去", "option 1: 继续读下去", "option 1: 走向门口"}));
   EXPECT_EQ(With("option 2: "), (Lines{"option 2: 走向门口", "option 2: 走向门口", "option 2: 合上日记",
                                        "option 2: 合上日记", "option 2: 合上日记"}));
-  EXPECT_EQ(With("picture: "), (Lines{"picture: interface/media/Bookshop", "picture: interface/media/Bookshop",
-                                      "picture: interface/media/Bookshop", "picture: interface/media/Door",
-                                      "picture: interface/media/Morning"}));
+  EXPECT_EQ(With("picture: "),
+            (Lines{"picture: interface/media/Bookshop", "picture: interface/media/Bookshop",
+                   "picture: interface/media/Bookshop", "picture: interface/media/Door",
+                   "picture: interface/media/Morning"}));
   EXPECT_EQ(With("video: "), Lines{"video: interface/media/Rain"});
   EXPECT_EQ(With("panel: "), Lines{"panel: interface/display/ClickPanel"});
   EXPECT_EQ(Current(), nullptr);
@@ -186,7 +187,8 @@ TEST_F(CanvasTest, TheDragPanelIsCompletedByDraggingThePagesOntoTheDiary) {
       {"Name":"Exit","Direction":1,"guid":"e1"}]}]})");
   Load("t/tour");
   ASSERT_TRUE(world.StepUntil([&] { return screen->CanOperate; }, 300));
-  auto* panel = engine::Cast<MoveObjectToPosInteractiveUI>(world.FindFirst<InteractiveDisplayUI>()->currentUI());
+  auto* panel =
+      engine::Cast<MoveObjectToPosInteractiveUI>(world.FindFirst<InteractiveDisplayUI>()->currentUI());
   ASSERT_NE(panel, nullptr);
   engine::EventSystem& events = engine::EventSystem::For(world);
   auto centre = [&](const char* name) {

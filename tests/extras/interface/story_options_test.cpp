@@ -1,7 +1,6 @@
 // The story screen's option gathering, its gate on taps and the next operation, and the option buttons.
-#include "story_screen_fixture.h"
-
 #include "interface/story/OptionUIEffect.h"
+#include "story_screen_fixture.h"
 
 using namespace storyui;
 
@@ -97,7 +96,8 @@ TEST_P(GatherTest, ListsTheOptionsOfTheNode) {
   ASSERT_EQ(view->shown.size(), 1u);
   EXPECT_EQ(screen->CurrentOptionCount(), int(c.listed.size()));
   Texts listed;
-  for (OptionNode* o : screen->CurrentOptionNodes()) listed.push_back(engine::Cast<StoryOptionNode>(o)->optionText);
+  for (OptionNode* o : screen->CurrentOptionNodes())
+    listed.push_back(engine::Cast<StoryOptionNode>(o)->optionText);
   EXPECT_EQ(listed, c.listed);
   EXPECT_EQ(screen->optionPanel->object().activeSelf(), !c.listed.empty());
   EXPECT_EQ(ShownOptions(*screen), c.listed);

@@ -3,6 +3,8 @@
 // in code with a probe view, and report capture.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/report_lines.h"
 #include "common/steps.h"
@@ -32,8 +32,8 @@
 #include "engine/video/video_texture.h"
 #include "extras/Register.h"
 #include "flow/procedure/GameLogicProcedure.h"
-#include "framework/procedure/ProcedureComponent.h"
 #include "framework/audio/AudioComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/setting/SettingManager.h"
 #include "interface/display/DisplayUI.h"
 #include "interface/story/OptionUI.h"
@@ -43,9 +43,7 @@
 
 namespace storyui {
 
-inline std::filesystem::path ContentFolder() {
-  return test_paths::Content();
-}
+inline std::filesystem::path ContentFolder() { return test_paths::Content(); }
 
 // The game's content folder, with in-memory files laid over it (test graphs, templates, records).
 struct OverlaySource : engine::MemorySource {
@@ -243,7 +241,8 @@ struct StoryScreenTest : ::testing::Test {
   }
 
   // A screen built in code: a canvas with a group, the option panel and root, and an option template.
-  static constexpr const char* kOptionTemplate = R"({"type":"Template","object":{"name":"Option","components":[
+  static constexpr const char* kOptionTemplate =
+      R"({"type":"Template","object":{"name":"Option","components":[
       {"type":"RectTransform","sizeDelta":[300,60]},{"type":"UiImage"},{"type":"OptionUI"}],
       "children":[{"name":"Label","components":[{"type":"RectTransform"},{"type":"Text"}]}]}})";
   StoryUIForm* Screen(const std::vector<DisplayUI*>& views, const char* optionTemplate = kOptionTemplate) {
@@ -293,7 +292,9 @@ struct StoryScreenTest : ::testing::Test {
     return story && !story->storyTexts.empty() ? story->storyTexts.front().storyText : node->Type().name;
   }
   // Steps frames until `done` holds (at most `frames`); answers how many frames it took, -1 if never.
-  int StepsUntil(const std::function<bool()>& done, int frames) { return test_steps::StepsUntil(world, done, frames); }
+  int StepsUntil(const std::function<bool()>& done, int frames) {
+    return test_steps::StepsUntil(world, done, frames);
+  }
 };
 
 }  // namespace storyui

@@ -25,20 +25,20 @@
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIPoolConfig.h"
+#include "interface/missionui/MissionUIForm.h"
+#include "interface/play_screen_util.h"
 #include "interface/storyskip/CinemaMaskUIForm.h"
 #include "interface/storyskip/NarrativeStorySelectUI.h"
 #include "interface/storyskip/Register.h"
 #include "interface/storyskip/StorySelectorUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
-#include "interface/play_screen_util.h"
 #include "services/ads/AdsManager.h"
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "state/inventory/InventoryManager.h"
 #include "state/message/MessageSystem.h"
 #include "state/mission/MissionManager.h"
-#include "interface/missionui/MissionUIForm.h"
 #include "story/narrative/NarrativeManager.h"
 
 namespace {
@@ -71,13 +71,15 @@ struct StorySkipTest : ::testing::Test {
     std::ifstream in(ContentDir() + "/settings/sdk.json");
     std::stringstream ss;
     ss << in.rdbuf();
-    engine::SetSdkSettings(engine::ParseSdkSettings(ss.str(), "settings/sdk.json",
-                                                    [](const char*) -> std::optional<std::string> { return std::nullopt; }));
+    engine::SetSdkSettings(
+        engine::ParseSdkSettings(ss.str(), "settings/sdk.json",
+                                 [](const char*) -> std::optional<std::string> { return std::nullopt; }));
     store = &engine::StoreStandIn::Install();
     ads = &engine::AdsStandIn::Install();
     ads->SetVideoSeconds(0.5);
-    previousSink = engine::SetReportSink(
-        [this](std::string_view k, std::string_view d) { reports.push_back(std::string(k) + ": " + std::string(d)); });
+    previousSink = engine::SetReportSink([this](std::string_view k, std::string_view d) {
+      reports.push_back(std::string(k) + ": " + std::string(d));
+    });
     world.CreateObject("GameFramework")->AddComponent<EventComponent>();
     engine::Object* forms = world.CreateObject("UI");
     forms->SetActive(false);
@@ -232,7 +234,8 @@ TEST_F(SkipButtonTest, ASkipReportsThenOpensTheSelectorAtOnceOrAfterTheAdvertOrN
     EXPECT_EQ(Skips().size(), skipsBefore + 1);
     EXPECT_EQ(Skips().back().properties, R"({"User":"游客"})");
     EXPECT_EQ(Reported("form: StorySelectorMenu opened"), c.openedAtOnce ? 1u : 0u);
-    EXPECT_EQ(!MessageSystem::MsgQueue().empty() && MessageSystem::MsgQueue().back() == engine::Value(std::string(kNeedsInternet)),
+    EXPECT_EQ(!MessageSystem::MsgQueue().empty() &&
+                  MessageSystem::MsgQueue().back() == engine::Value(std::string(kNeedsInternet)),
               c.message);
     EXPECT_EQ(ads->shows().size() - shownBefore, c.videosShown);
     EXPECT_EQ(!AdsManager::Instance()->OnAdsReward.empty(), c.awaitsReward);
@@ -249,8 +252,8 @@ TEST_F(SkipButtonTest, TheReportCarriesTheSignedInNicknameAsOneJsonString) {
   MakeSkip(true, true);
   auto* login = VexmoraManager::Instance()->GetModule<QVD_LoginModule>();
   ASSERT_NE(login, nullptr);
-  for (const std::string& nickname : {std::string("小明"), std::string("a\"},\"Admin\":\"1"), std::string("back\\slash"),
-                                      std::string()}) {
+  for (const std::string& nickname :
+       {std::string("小明"), std::string("a\"},\"Admin\":\"1"), std::string("back\\slash"), std::string()}) {
     SCOPED_TRACE(nickname);
     QVDUser user;
     user.objectId = "u-1";
@@ -298,7 +301,8 @@ TEST_F(SkipButtonTest, TwoTapsDuringAnAdvertOpenTheSelectorOnce) {
 }
 
 TEST_F(SkipButtonTest, AnAdvertWithoutItsRewardLeavesNoHandlerAndTheNextRewardOpensNothing) {
-  for (engine::AdsTestMode mode : {engine::AdsTestMode::ClosedWithoutReward, engine::AdsTestMode::FailsToShow}) {
+  for (engine::AdsTestMode mode :
+       {engine::AdsTestMode::ClosedWithoutReward, engine::AdsTestMode::FailsToShow}) {
     SCOPED_TRACE(int(mode));
     show.answer = true;
     MakeSkip(true, true);
@@ -444,7 +448,8 @@ struct TabBarTest : StorySkipTest {
       engine::Object* holder = world.CreateObject(std::string(name) + "Tab", root);
       Tab* tab = holder->AddComponent<Tab>();
       tab->tabBarButton = button;
-      tab->panelCanvasGroup = world.CreateObject(std::string(name) + "Page", root)->AddComponent<engine::CanvasGroup>();
+      tab->panelCanvasGroup =
+          world.CreateObject(std::string(name) + "Page", root)->AddComponent<engine::CanvasGroup>();
       return tab;
     };
     storyTab = makeTab("Story", storyButton);
@@ -476,8 +481,10 @@ TEST_F(TabBarTest, AnEmptiedTabHidesAndGoesBackToTheStoryAndComesBackWithinThirt
   EXPECT_FALSE(missionButton->object().activeSelf());
   for (const Case& c : {Case{"items", true}, Case{"missions", false}}) {
     SCOPED_TRACE(c.name);
-    if (c.item) InventoryManager::Instance()->AddItem(key);
-    else MissionManager::Instance()->AddMission(mission);
+    if (c.item)
+      InventoryManager::Instance()->AddItem(key);
+    else
+      MissionManager::Instance()->AddMission(mission);
     int frames = 0;
     while (!c.Button(*this)->object().activeSelf() && frames < 40) {
       Frames(1);
@@ -488,8 +495,10 @@ TEST_F(TabBarTest, AnEmptiedTabHidesAndGoesBackToTheStoryAndComesBackWithinThirt
     c.Button(*this)->onClick.Invoke();
     ASSERT_TRUE(c.TabOf(*this)->Showing());
     ASSERT_FALSE(storyTab->Showing());
-    if (c.item) InventoryManager::Instance()->ReduceItem(key);
-    else MissionManager::Instance()->RemoveMission(mission);
+    if (c.item)
+      InventoryManager::Instance()->ReduceItem(key);
+    else
+      MissionManager::Instance()->RemoveMission(mission);
     frames = 0;
     while (c.Button(*this)->object().activeSelf() && frames < 40) {
       Frames(1);
@@ -540,10 +549,13 @@ TEST_F(SceneTest, TheSceneMaskFadesInAndOutOverHalfASecond) {
     int frames;
     float alpha;
   };
-  for (const Step& s : {Step{true, 15, 0.5f}, Step{true, 30, 1.0f}, Step{false, 15, 0.5f}, Step{false, 30, 0.0f}}) {
+  for (const Step& s :
+       {Step{true, 15, 0.5f}, Step{true, 30, 1.0f}, Step{false, 15, 0.5f}, Step{false, 30, 0.0f}}) {
     SCOPED_TRACE(std::string(s.show ? "show " : "hide ") + std::to_string(s.frames));
-    if (s.show) CinemaMaskUIForm::ShowCinemaMask();
-    else CinemaMaskUIForm::HideCinemaMask();
+    if (s.show)
+      CinemaMaskUIForm::ShowCinemaMask();
+    else
+      CinemaMaskUIForm::HideCinemaMask();
     world.StepFrames(s.frames);
     EXPECT_NEAR(group->alpha, s.alpha, 1e-3);
     EXPECT_NEAR(top->sizeDelta().y, 90.0f * s.alpha, 1e-2);
@@ -567,7 +579,8 @@ TEST_F(SceneTest, TheSceneHoldsTheSkipTheTabsAndTheirPages) {
   EXPECT_EQ(bar->itemTabButton->object().name, "ItemTabButton");
   EXPECT_EQ(bar->missionTabButton->object().name, "MissionTabButton");
   EXPECT_TRUE(bar->storyTab->Showing());
-  EXPECT_EQ(bar->storyTab->panelCanvasGroup.get(), world.FindObject("StoryCanvas")->GetComponent<engine::CanvasGroup>());
+  EXPECT_EQ(bar->storyTab->panelCanvasGroup.get(),
+            world.FindObject("StoryCanvas")->GetComponent<engine::CanvasGroup>());
   MissionUIForm* missions = world.FindFirst<MissionUIForm>(true);
   ASSERT_NE(missions, nullptr);
   EXPECT_EQ(missions->object().name, "MissionPage");

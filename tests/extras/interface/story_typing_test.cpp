@@ -1,9 +1,8 @@
 // The text view: typing ticks and their gate, the end of typing, auto-play, the marker, the background
 // picture, and the mends for texts that could never finish.
-#include "story_screen_fixture.h"
-
 #include "engine/text/utf8.h"
 #include "interface/story/StoryDisplayUI.h"
+#include "story_screen_fixture.h"
 
 using namespace storyui;
 
@@ -49,7 +48,8 @@ struct TypingTest : StoryScreenTest {
     const engine::AudioClip* type = Type()->clip.get();
     const engine::AudioClip* enter = Enter()->clip.get();
     for (auto& s : sounds)
-      if (s.oneShot && (s.clip == type || s.clip == enter)) out.push_back(s.clip == enter ? -s.scale : s.scale);
+      if (s.oneShot && (s.clip == type || s.clip == enter))
+        out.push_back(s.clip == enter ? -s.scale : s.scale);
     return out;
   }
 };
@@ -89,7 +89,8 @@ TEST_F(TypingTest, WithTheAnimationOffTheFinishComesTwoFrameEndsAfterTheTypingSt
 
 TEST_F(TypingTest, TicksFallInVolumeToAFloorAndALineBreakTicksAtFullVolume) {
   Settings().enableAutoPlayStory = false;
-  const std::string text = "一二\n三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未";  // 30 visible with the final break
+  const std::string text =
+      "一二\n三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未";  // 30 visible with the final break
   CodeGraph g;
   g.Begin(g.Story(text));
   MakeView();
@@ -200,7 +201,7 @@ struct AutoPlayCase {
   const char* name;
   int visible;  // characters the label shows (the text's final line break included)
   int options;
-  bool marked;  // the text carries the marker twice
+  bool marked;     // the text carries the marker twice
   double seconds;  // after the finish until the story moves on; < 0: it never does
   bool takesOption;
 };

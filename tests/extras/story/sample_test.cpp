@@ -8,24 +8,22 @@
 #include <functional>
 #include <set>
 
+#include "common/test_paths.h"
 #include "engine/data/scene_file.h"
 #include "engine/platform/platform.h"
-#include "framework/audio/AudioComponent.h"
 #include "extras/Register.h"
+#include "framework/audio/AudioComponent.h"
 #include "framework/audio/Register.h"
 #include "framework/base/GameEntry.h"
 #include "story/narrative/HeadlessStory.h"
 #include "story/story_test_util.h"
-#include "common/test_paths.h"
 
 namespace {
 
 using namespace storytest;
 using Lines = std::vector<std::string>;
 
-std::filesystem::path ContentFolder() {
-  return test_paths::Content();
-}
+std::filesystem::path ContentFolder() { return test_paths::Content(); }
 
 // The story player of the scene "Pandrel_Text".
 constexpr const char* kScene = R"({"objects":[
@@ -88,7 +86,7 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
   Next();     // the keypad
   Next();     // dawn, then the epilogue
   Next();
-  Next();     // the end
+  Next();  // the end
 
   auto has = [&](const std::string& prefix) {
     Lines out;
@@ -96,18 +94,19 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
       if (l.rfind(prefix, 0) == 0) out.push_back(l);
     return out;
   };
-  EXPECT_EQ(has("story: "), (Lines{"story: 样例故事 started", "story: ended", "story: 尾声 started", "story: ended"}));
-  EXPECT_EQ(texts, (Lines{
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n墙上的钟指着9点5分。\n",
-      "门锁着。也许日记里有线索。\n",
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
-      "日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
-      "第二页被撕掉了。",
-      "日记里再没有别的字。",
-      "<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
-      "门开了，外面是清晨。\n身后，墙上的钟仍指着9点5分。\n",
-      "尾声：你走进晨光里，钟声没有再响。\n",
-      "（完）\n"}));
+  EXPECT_EQ(has("story: "),
+            (Lines{"story: 样例故事 started", "story: ended", "story: 尾声 started", "story: ended"}));
+  EXPECT_EQ(texts,
+            (Lines{"<wave : 5, 0, -5, 1, 0, .01>雨夜</wave>，你在一家旧书店里醒来。\n墙上的钟指着9点5分。\n",
+                   "门锁着。也许日记里有线索。\n",
+                   "<wave : 5, 0, -5, 1, 0, "
+                   ".01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
+                   "日记的第一页写着：2026年3月7日，<jitter : 1, 3, 2, 1, 0, 0>别相信钟声</jitter>。",
+                   "第二页被撕掉了。", "日记里再没有别的字。",
+                   "<wave : 5, 0, -5, 1, 0, "
+                   ".01>雨夜</wave>，你在一家旧书店里醒来。\n你觉得这里似曾相识。\n墙上的钟指着9点5分。\n",
+                   "门开了，外面是清晨。\n身后，墙上的钟仍指着9点5分。\n",
+                   "尾声：你走进晨光里，钟声没有再响。\n", "（完）\n"}));
   // Without a story screen nothing prints the texts or options: only the nodes are announced.
   EXPECT_TRUE(has("text: ").empty());
   EXPECT_TRUE(has("option").empty());
@@ -117,8 +116,9 @@ TEST_F(SampleStoryTest, PlaysFromTheFirstDisplayNodeToTheEndFollowingTheChosenOp
   EXPECT_EQ(nodes[8].substr(0, 22), "node: VideoDisplayNode");
   EXPECT_EQ(nodes[9].substr(0, 21), "node: PropDisplayNode");
   // Ramming the door is offered once it was found locked, and no longer once the diary shows the way out.
-  EXPECT_EQ(options, (Lines{"翻开桌上的日记", "走向门口", "翻开桌上的日记", "走向门口", "撞开店门", "继续读下去",
-                            "合上日记", "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
+  EXPECT_EQ(options,
+            (Lines{"翻开桌上的日记", "走向门口", "翻开桌上的日记", "走向门口", "撞开店门", "继续读下去",
+                   "合上日记", "继续读下去", "合上日记", "继续读下去", "合上日记", "走向门口"}));
   EXPECT_FALSE(player->lastNode);
   NarrativeDataBase* store = player->DataBase();
   EXPECT_EQ(store->GetData<int>("bookshopVisits"), 3);
@@ -214,9 +214,11 @@ TEST(SampleContentText, ChineseTextsOfTheContentUseFullWidthPunctuation) {
       const std::string& text = j.get_ref<const std::string&>();
       if (!chinese(text) || placeholders.count(text)) return;
       ++texts;
-      if (readable(text).find_first_of(":,()[];!?") != std::string::npos) slips.push_back(where + ": " + text);
+      if (readable(text).find_first_of(":,()[];!?") != std::string::npos)
+        slips.push_back(where + ": " + text);
     } else if (j.is_structured()) {
-      for (auto it = j.begin(); it != j.end(); ++it) walk(*it, where + "/" + (j.is_object() ? it.key() : "[]"));
+      for (auto it = j.begin(); it != j.end(); ++it)
+        walk(*it, where + "/" + (j.is_object() ? it.key() : "[]"));
     }
   };
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ContentFolder())) {

@@ -4,6 +4,10 @@
 #include "story/data/DataCondition.h"
 #include "story/data/EventConfig.h"
 #include "story/data/NarrativeData.h"
+#include "story/dialogue/Dialogue.h"
+#include "story/dialogue/DialogueUIBehaviour.h"
+#include "story/dialogue/MainThreadRunner.h"
+#include "story/dialogue/MetaDialogueManager.h"
 #include "story/graph/Blackboard.h"
 #include "story/graph/VisualGraph.h"
 #include "story/narrative/NarrativeGraph.h"
@@ -64,8 +68,8 @@ void RegisterStoryTypes() {
   Types::Register<NarrativeManager>();
   Types::Method<NarrativeManager>("SwitchNextDefaultNode", &NarrativeManager::SwitchNextDefaultNode);
   Types::Method<NarrativeManager>("StopCurrentNarrative", &NarrativeManager::StopCurrentNarrative);
-  Types::Method<NarrativeManager>(
-      "PlayNarrative", static_cast<void (NarrativeManager::*)(NarrativeGraph*)>(&NarrativeManager::PlayNarrative));
+  Types::Method<NarrativeManager>("PlayNarrative", static_cast<void (NarrativeManager::*)(NarrativeGraph*)>(
+                                                       &NarrativeManager::PlayNarrative));
 
   // Story variables, events and data conditions.
   Types::Register<NarrativeDataBase>();
@@ -76,4 +80,15 @@ void RegisterStoryTypes() {
   Types::Register<SaveDataEventConfig>();
   Types::Method<EventConfig>("Trigger", &EventConfig::Trigger);
   Types::Register<DataConditionConfig>();
+
+  // Meta dialogue.
+  Types::Register<Dialogue>();
+  Types::Register<DialogueUIBehaviour>();
+  Types::Register<MetaDialogueManager>();
+  Types::Register<MainThreadRunner>();
+  Types::Method<MetaDialogueManager>(
+      "PlayDialogue",
+      static_cast<void (MetaDialogueManager::*)(const std::string&)>(&MetaDialogueManager::PlayDialogue));
+  Types::Method<MetaDialogueManager>("WaitPlayDialogue", &MetaDialogueManager::WaitPlayDialogue);
+  Types::Method<MetaDialogueManager>("StopNowDialogue", &MetaDialogueManager::StopNowDialogue);
 }

@@ -8,6 +8,7 @@
 #include "story/dialogue/DialogueUIBehaviour.h"
 #include "story/dialogue/MainThreadRunner.h"
 #include "story/dialogue/MetaDialogueManager.h"
+#include "story/dialogue/MetaDialogueUIForm.h"
 #include "story/graph/Blackboard.h"
 #include "story/graph/VisualGraph.h"
 #include "story/narrative/NarrativeGraph.h"
@@ -85,6 +86,7 @@ void RegisterStoryTypes() {
   Types::Register<Dialogue>();
   Types::Register<DialogueUIBehaviour>();
   Types::Register<MetaDialogueManager>();
+  Types::Register<MetaDialogueUIForm>();
   Types::Register<MainThreadRunner>();
   Types::Method<MetaDialogueManager>(
       "PlayDialogue",

@@ -9,7 +9,6 @@
 #include "interface/display/MoveObjectToPosInteractiveUI.h"
 #include "interface/display/SoundConfig.h"
 #include "interface/display/VideoDisplayUI.h"
-#include "interface/metadialogue/MetaDialogueUIForm.h"
 #include "interface/story/OptionUI.h"
 #include "interface/story/OptionUIEffect.h"
 #include "interface/story/StoryDisplayUI.h"
@@ -18,7 +17,6 @@
 void RegisterStoryScreenTypes() {
   using engine::Types;
   Types::Register<StoryUIForm>();
-  Types::Register<MetaDialogueUIForm>();
   Types::Register<DisplayUI>();
   Types::Register<StoryDisplayUI>();
   Types::Register<OptionUI>();

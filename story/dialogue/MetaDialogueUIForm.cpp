@@ -1,4 +1,4 @@
-#include "interface/metadialogue/MetaDialogueUIForm.h"
+#include "story/dialogue/MetaDialogueUIForm.h"
 
 #include "engine/text/utf8.h"
 

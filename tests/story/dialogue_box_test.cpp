@@ -8,7 +8,7 @@
 #include "engine/audio/source.h"
 #include "engine/core/type.h"
 #include "engine/scene/world.h"
-#include "interface/metadialogue/MetaDialogueUIForm.h"
+#include "story/dialogue/MetaDialogueUIForm.h"
 
 namespace {
 

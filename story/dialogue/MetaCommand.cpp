@@ -154,7 +154,8 @@ void MetaCommand_CamvoroManager::WatchCamera(const std::string& cameraName, floa
   auto* camera = found->GetComponent<engine::VirtualCamera>();
   if (!camera) return;
   if (!MetaCommandHosts().watchCamera) {
-    engine::LogWarning("meta dialogue: WatchCamera '" + cameraName + "': no camera watch in this scene kit");
+    engine::LogWarning("meta dialogue: WatchCamera '" + cameraName +
+                       "': nothing watches cameras in this build yet");
     return;
   }
   MetaCommandHosts().watchCamera(camera, watchingTime);

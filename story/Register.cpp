@@ -4,6 +4,11 @@
 #include "story/data/DataCondition.h"
 #include "story/data/EventConfig.h"
 #include "story/data/NarrativeData.h"
+#include "story/dialogue/Dialogue.h"
+#include "story/dialogue/DialogueUIBehaviour.h"
+#include "story/dialogue/MainThreadRunner.h"
+#include "story/dialogue/MetaDialogueManager.h"
+#include "story/dialogue/MetaDialogueUIForm.h"
 #include "story/graph/Blackboard.h"
 #include "story/graph/VisualGraph.h"
 #include "story/narrative/NarrativeGraph.h"
@@ -76,4 +81,16 @@ void RegisterStoryTypes() {
   Types::Register<SaveDataEventConfig>();
   Types::Method<EventConfig>("Trigger", &EventConfig::Trigger);
   Types::Register<DataConditionConfig>();
+
+  // Meta dialogue.
+  Types::Register<Dialogue>();
+  Types::Register<DialogueUIBehaviour>();
+  Types::Register<MetaDialogueManager>();
+  Types::Register<MetaDialogueUIForm>();
+  Types::Register<MainThreadRunner>();
+  Types::Method<MetaDialogueManager>(
+      "PlayDialogue",
+      static_cast<void (MetaDialogueManager::*)(const std::string&)>(&MetaDialogueManager::PlayDialogue));
+  Types::Method<MetaDialogueManager>("WaitPlayDialogue", &MetaDialogueManager::WaitPlayDialogue);
+  Types::Method<MetaDialogueManager>("StopNowDialogue", &MetaDialogueManager::StopNowDialogue);
 }

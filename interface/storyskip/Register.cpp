@@ -6,6 +6,7 @@
 #include "interface/storyskip/StorySelectorUIForm.h"
 #include "interface/storyskip/StorySkipUIForm.h"
 #include "interface/storyskip/TabBarUIForm.h"
+#include "story/dialogue/MetaCommand.h"
 
 void RegisterStorySkipTypes() {
   using engine::Types;
@@ -14,6 +15,9 @@ void RegisterStorySkipTypes() {
   Types::Register<NarrativeStorySelectUI>();
   Types::Register<TabBarUIForm>();
   Types::Register<CinemaMaskUIForm>();
+  // The meta dialogue's mask commands.
+  MetaCommandHosts().showCinemaMask = &CinemaMaskUIForm::ShowCinemaMask;
+  MetaCommandHosts().hideCinemaMask = &CinemaMaskUIForm::HideCinemaMask;
   Types::Method<StorySkipUIForm>("OnSkipButtonClick", &StorySkipUIForm::OnSkipButtonClick);
   Types::Method<StorySkipUIForm>("ShowStorySelector", &StorySkipUIForm::ShowStorySelector);
   Types::Method<StorySelectorUIForm>("OpenProgressMenu", &StorySelectorUIForm::OpenProgressMenu);

@@ -20,6 +20,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "world/camera/Register.h"
+#include "world/camera/VirtualCameraZoom.h"
 #include "world/input/InputManager.h"
 #include "world/input/Register.h"
 #include "world/interactive/InteractiveMouseRay.h"
@@ -31,7 +33,6 @@
 #include "world/view/MobileScreenOrientation.h"
 #include "world/view/PixelatedCamera.h"
 #include "world/view/Register.h"
-#include "world/view/VirtualCameraZoom.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class ViewTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterInteractiveTypes();
     RegisterViewTypes();
+    RegisterCameraTypes();
     world.CreateScene("Room");
     engine::Screen::Get().SetSize(1920, 1080);
   }

@@ -5,12 +5,10 @@
 #include "world/view/GyroPositionOffset.h"
 #include "world/view/MobileScreenOrientation.h"
 #include "world/view/PixelatedCamera.h"
-#include "world/view/VirtualCameraZoom.h"
 
 void RegisterViewTypes() {
   engine::Types::Register<DynamicDepthOfFieldController>();
   engine::Types::Register<PixelatedCamera>();
   engine::Types::Register<GyroPositionOffset>();
   engine::Types::Register<MobileScreenOrientation>();
-  engine::Types::Register<VirtualCameraZoom>();
 }

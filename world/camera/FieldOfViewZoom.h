@@ -1,16 +1,16 @@
-// Narrows a virtual camera's lens while the zoom input is held, easing there and back each physics
-// step; the normal view returns while the player carries an object.
+// Narrows a field of view while the zoom input is held, easing there and back each physics step; the
+// normal view returns while the player carries an object. The two zooms differ only in whose field of
+// view they ease: the main camera's or a virtual camera's lens.
 #pragma once
 
 #include "engine/core/ref.h"
-#include "engine/render/virtual_camera.h"
 #include "engine/scene/object.h"
 
 class CameraZoomOperation;
 class InputManager;
 
-class VirtualCameraZoom final : public engine::Behaviour {
-  ENGINE_TYPE(VirtualCameraZoom, engine::Behaviour)
+class FieldOfViewZoom : public engine::Behaviour {
+  ENGINE_TYPE(FieldOfViewZoom, engine::Behaviour)
  public:
   float targetFieldView = 30.0f;  // degrees, while zooming
   float zoomSpeed = 5.0f;
@@ -22,7 +22,6 @@ class VirtualCameraZoom final : public engine::Behaviour {
   void ResetZoom();   // on its release
 
   float originFieldView() const { return _originFieldView; }
-  engine::VirtualCamera* virtualCamera() const { return _virtualCam.get(); }
 
   void Awake() override;
   void LateUpdate() override;
@@ -30,9 +29,14 @@ class VirtualCameraZoom final : public engine::Behaviour {
   void OnDestroy() override;
   void Reflect(engine::Archive& a) override;
 
+ protected:
+  // Takes the camera to zoom, when created.
+  virtual void TakeCamera() {}
+  // The field of view to ease, or nothing without a camera.
+  virtual float* FieldOfView() { return nullptr; }
+
  private:
   float _originFieldView = 0.0f;
-  engine::Ref<engine::VirtualCamera> _virtualCam;  // the one on its own object
   float targetValue_ = 0.0f;
   engine::Ref<InputManager> hub_;
   CameraZoomOperation* _zoomOperation = nullptr;  // owned by the hub

@@ -17,6 +17,7 @@
 #include "common/test_skip.h"
 #include "engine/render/image.h"
 #include "play_folder.h"
+#include "window_shot.h"
 
 namespace {
 
@@ -71,33 +72,6 @@ TEST(Screenshot, ChineseLabelOnAButtonIsDrawn) {
   auto outside = pixel(100, 100);
   EXPECT_LT(outside[0] + outside[1] + outside[2], 90);
   fs::remove_all(dir);
-}
-
-// Bright glyph pixels inside a rectangle of the picture (x0..x1, y0..y1 from the top left).
-int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
-      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
-    }
-  return n;
-}
-
-// Runs the game in a window on the scene with `flags` and, when given, an idle script of `script`, and reads
-// the picture it wrote; nothing when the run failed or wrote none.
-std::optional<engine::Image> Shoot(const fs::path& dir, const std::string& flags, const std::string& script,
-                                   const std::string& name) {
-  std::string cmd =
-      "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
-  if (!script.empty()) {
-    std::ofstream(dir / (name + ".script")) << script;
-    cmd += " --script " + (dir / (name + ".script")).string();
-  }
-  const fs::path shot = dir / (name + ".png");
-  cmd += " --screenshot " + shot.string() + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  return engine::ReadPng(shot.string());
 }
 
 TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {

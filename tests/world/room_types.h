@@ -5,6 +5,8 @@
 
 #include "engine/register.h"
 #include "framework/Register.h"
+#include "framework/archive/ArchiveRegister.h"
+#include "framework/asset/AssetRegister.h"
 #include "state/characteristic/Register.h"
 #include "state/ending/EndingRegister.h"
 #include "state/inventory/Register.h"
@@ -27,6 +29,8 @@
 inline void RegisterRoomTypes() {
   engine::RegisterEngineTypes();
   RegisterFrameworkTypes();
+  RegisterAssetTypes();  // the registries a save slot kept in the room is restored from
+  RegisterArchiveTypes();  // the story their graphs play completes archives
   RegisterStoryTypes();
   RegisterMessageTypes();
   RegisterOverlayTypes();

@@ -54,10 +54,8 @@ struct RoomSlot : PlayFolder {
   }
 };
 
-// Disabled until the room has the story scene's control bar and message panel: their forms live in the
-// interface layer, which the world tests that load the room's scene cannot register, so the room offers
-// no save screen yet.
-TEST_F(RoomSlot, DISABLED_ASlotKeptInTheRoomBringsALaterLaunchBackToTheRoomWithWhatItHeld) {
+// Kept through the room's own control bar, the slot brings a later launch back into the room.
+TEST_F(RoomSlot, ASlotKeptInTheRoomBringsALaterLaunchBackToTheRoomWithWhatItHeld) {
   GameRun first = Launch("--frames 3000",
                          "wait 400\ntap StartGameButton\nwait 300\nchoose 推开书架后的暗门\n"
                          "wait 200\nnext\nwait 200\n" +
@@ -118,8 +116,8 @@ TEST_F(RoomSlot, ARoomSlotLoadsIntoTheRoom) {
 }
 
 // Loaded, the room has the slot's items, statistics and missions, and taking the key there completes
-// the mission. Disabled with the one above: keeping the slot again needs the room's save screen.
-TEST_F(RoomSlot, DISABLED_ARoomSlotRestoresItsItemsStatisticsAndMissionsIntoTheRoom) {
+// the mission, and the slot kept again there holds it.
+TEST_F(RoomSlot, ARoomSlotRestoresItsItemsStatisticsAndMissionsIntoTheRoom) {
   SaveStore(save()).save->Save(Keys::ProgressKey, std::vector<Progress>{RoomSlotWithMission()});
 
   GameRun run = Launch("--frames 3000", kLoadFirstSlot + kTakeTheKey + KeepFirstSlot("钥匙") + "quit\n");

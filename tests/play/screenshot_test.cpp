@@ -222,10 +222,12 @@ struct Blocks {
   double uniform = 0;
   int colours = 0;
 };
+// Between the control bar at the top and the statistics at the bottom, which the interface draws at full
+// size.
 Blocks SquaresOf(const engine::Image& image) {
   int alike = 0, total = 0;
   std::set<uint32_t> colours;
-  for (int by = 0; by < 144; ++by)
+  for (int by = 16; by < 108; ++by)
     for (int bx = 0; bx < 256; ++bx) {
       const uint8_t* first = &image.pixels[size_t((by * 5) * image.width + bx * 5) * 4];
       bool same = true;

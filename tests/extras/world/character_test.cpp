@@ -29,7 +29,7 @@
 #include "world/input/Register.h"
 #include "world/look/CameraFreeLook.h"
 #include "world/look/Register.h"
-#include "world/room_types.h"
+#include "extras/world/room_types.h"
 
 namespace {
 

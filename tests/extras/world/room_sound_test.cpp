@@ -15,7 +15,7 @@
 #include "framework/base/GameEntry.h"
 #include "world/camera/CameraZoom.h"
 #include "world/character/CharacterBehaviourController.h"
-#include "world/room_types.h"
+#include "extras/world/room_types.h"
 #include "world/sound/CharacterMovementSounder.h"
 #include "world/sound/CollisionSounder.h"
 #include "world/sound/FootStepSounder.h"

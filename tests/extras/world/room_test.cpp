@@ -22,7 +22,7 @@
 #include "world/character/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
-#include "world/room_types.h"
+#include "extras/world/room_types.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/scene/world.h"
+#include "extras/world/room_types.h"
 #include "world/character/CharacterBehaviourController.h"
 #include "world/character/CharacterColliderHitController.h"
 #include "world/character/CharacterGravity.h"
@@ -29,7 +30,6 @@
 #include "world/input/Register.h"
 #include "world/look/CameraFreeLook.h"
 #include "world/look/Register.h"
-#include "extras/world/room_types.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "engine/render/scene_pass.h"
 #include "engine/render/system.h"
 #include "engine/scene/world.h"
+#include "extras/world/room_types.h"
 #include "world/character/Register.h"
 #include "world/input/Register.h"
 #include "world/look/Register.h"
-#include "extras/world/room_types.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/render/handles.h"
+#include "engine/render/shader_values.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ enum class ShaderKind { UnlitColor, UnlitTexture, LitColor, LitTexture };
 std::string_view ShaderName(ShaderKind kind);
 std::optional<ShaderKind> FindShader(std::string_view name);
 
-class Material {
+class Material : public ShaderValues {
  public:
   explicit Material(ShaderKind kind = ShaderKind::UnlitColor) : shader(kind) {}
 
@@ -27,20 +27,6 @@ class Material {
 
   bool lit() const { return shader == ShaderKind::LitColor || shader == ShaderKind::LitTexture; }
   bool textured() const { return shader == ShaderKind::UnlitTexture || shader == ShaderKind::LitTexture; }
-
-  // Named values a shader may read (a uniform of the same name and type); kept whether or not it does.
-  void SetFloat(std::string_view name, float value);
-  void SetInt(std::string_view name, int value);
-  float GetFloat(std::string_view name, float fallback = 0.0f) const;
-  int GetInt(std::string_view name, int fallback = 0) const;
-  bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
-  bool HasInt(std::string_view name) const { return ints_.find(name) != ints_.end(); }
-  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
-  const std::map<std::string, int, std::less<>>& ints() const { return ints_; }
-
- private:
-  std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, int, std::less<>> ints_;
 };
 
 // A point or spot light as one draw sees it, in world space.

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/temp_dir.h"
 #include "engine/core/log.h"
 #include "engine/render/batch2d.h"
 #include "engine/render/camera.h"
@@ -36,10 +37,10 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = kEps) {
 
 glm::quat Euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
 
+// This process's own: each case runs in a process of its own, beside the others.
 fs::path ScratchDir() {
-  fs::path dir = fs::path(::testing::TempDir()) / "render_test";
-  fs::create_directories(dir);
-  return dir;
+  static const test_files::TempDir dir;
+  return dir.path();
 }
 
 // Distance from a point to the line of a ray.

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/temp_dir.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
 #include "engine/render/null_renderer.h"
@@ -264,8 +265,7 @@ class ContentTest : public DrawTest {
  protected:
   void SetUp() override {
     DrawTest::SetUp();
-    dir = std::filesystem::path(testing::TempDir()) / "ui_content";
-    std::filesystem::remove_all(dir);
+    dir = scratch.path();
     std::filesystem::create_directories(dir / "ui");
     std::vector<uint8_t> px(4 * 2 * 4, 200);
     ASSERT_TRUE(WritePng((dir / "ui/dot.png").string(), 4, 2, px));
@@ -283,6 +283,7 @@ class ContentTest : public DrawTest {
       {"id": 3, "name": "Framed", "components": [{"type": "RectTransform"}, {"type": "UiImage", "sprite": "ui/frame"}]},
       {"id": 4, "name": "Raw", "components": [{"type": "RectTransform"}, {"type": "RawImage", "texture": "ui/dot"}]}]}]})");
   }
+  test_files::TempDir scratch;  // each case runs in a process of its own, beside the others
   std::filesystem::path dir;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "play_folder.h"
+#include "room_run.h"
 
 namespace {
 
@@ -13,12 +14,9 @@ using RoomDialoguePlay = PlayFolder;
 TEST_F(RoomDialoguePlay, TheRoomSpeaksItsIntroAndJumpsToTheWhisper) {
   GuideRead();
   SaveStore(save()).save->Save("SampleStoryFinished", true);
-  GameRun run = Launch("",
-                       "wait 400\ntap StartGameButton\n"
-                       "wait 300\nchoose 推开书架后的暗门\n"
-                       "wait 200\nnext\n"
-                       "wait 700\n"
-                       "quit\n");
+  GameRun run = Launch("", kFromTheStoryIntoTheRoom +
+                               "wait 700\n"
+                               "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "dialogue: 你听见了吗？",
                                 "dialogue: 灯下好像有什么东西。", "dialogue: 去看看桌子。"}))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "play_folder.h"
+#include "room_run.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ TEST_F(RoomPuzzle, AScriptedPlayerSolvesTheRoom) {
 TEST_F(RoomPuzzle, FromTheStoryThroughTheRoomAndBack) {
   GuideRead();
   SaveStore(save()).save->Save("SampleStoryFinished", true);
-  GameRun run = Launch("",
-                       "wait 400\ntap StartGameButton\n"
-                       "wait 300\nchoose 推开书架后的暗门\n"
-                       "wait 200\nnext\n"
-                       "wait 200\n" +
-                           kSolveTheRoom + "wait 300\n");
+  GameRun run = Launch("", kFromTheStoryIntoTheRoom + "wait 200\n" + kSolveTheRoom + "wait 300\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(
       InOrder(run.out, {"scene: Pandrel_Text", "option 3: 推开书架后的暗门", "scene: SampleRoom", "pick: Key",

@@ -10,6 +10,7 @@
 #include "framework/save/JsonUtil.h"
 #include "framework/setting/GameSetting.h"
 #include "play_folder.h"
+#include "room_run.h"
 
 // Failure messages show a slot as its stored text.
 static void PrintTo(const Progress& p, std::ostream* os) { *os << JsonUtil::ToJson(p); }
@@ -56,10 +57,8 @@ struct RoomSlot : PlayFolder {
 
 // Kept through the room's own control bar, the slot brings a later launch back into the room.
 TEST_F(RoomSlot, ASlotKeptInTheRoomBringsALaterLaunchBackToTheRoomWithWhatItHeld) {
-  GameRun first = Launch("--frames 3000",
-                         "wait 400\ntap StartGameButton\nwait 300\nchoose 推开书架后的暗门\n"
-                         "wait 200\nnext\nwait 200\n" +
-                             kTakeTheKey + KeepFirstSlot("书房") + "quit\n");
+  GameRun first = Launch("--frames 3000", kFromTheStoryIntoTheRoom + "wait 200\n" + kTakeTheKey +
+                                              KeepFirstSlot("书房") + "quit\n");
   ASSERT_EQ(first.code, 0) << first.out;
   ASSERT_TRUE(InOrder(
       first.out, {"scene: SampleRoom", "procedure: GameLogicProcedure", "pick: Key",

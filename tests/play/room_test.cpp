@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play_folder.h"
+#include "room_run.h"
 
 namespace {
 
@@ -35,12 +36,9 @@ using RoomPlay = PlayFolder;
 TEST_F(RoomPlay, TheStoryLeadsAReturningPlayerIntoTheRoom) {
   GuideRead();
   SaveStore(save()).save->Save("SampleStoryFinished", true);
-  GameRun run = Launch("",
-                       "wait 400\ntap StartGameButton\n"
-                       "wait 300\nchoose 推开书架后的暗门\n"
-                       "wait 200\nnext\n"
-                       "wait 200\nhold W 60\n"
-                       "quit\n");
+  GameRun run = Launch("", kFromTheStoryIntoTheRoom +
+                               "wait 200\nhold W 60\n"
+                               "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   // Offered after the two options a first visit shows.
   EXPECT_TRUE(InOrder(run.out, {"scene: Pandrel_Text", "option 2: 走向门口", "option 3: 推开书架后的暗门",

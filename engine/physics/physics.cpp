@@ -470,6 +470,11 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
       compound->addChildShape(place, e.shapes.back().get());
     }
     btCollisionShape* shape = compound.get();
+    // One convex collider at the body's centre is the body's own shape: the swept step below only
+    // works on convex shapes.
+    if (children.size() == 1 && e.shapes.back()->isConvex() &&
+        compound->getChildTransform(0) == btTransform::getIdentity())
+      shape = e.shapes.back().get();
     if (children.empty()) {
       // A body without solid colliders still moves; it touches nothing.
       e.shapes.push_back(std::make_unique<btSphereShape>(kMinExtent));
@@ -491,6 +496,16 @@ void PhysicsSim::SyncBody(Rigidbody& r, float dt) {
     }
     if (children.empty())
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    else if (!kinematic) {
+      // A small body thrown hard would pass through a floor between two steps: past half its
+      // thinnest size per step, the step is swept.
+      btVector3 lo, hi;
+      shape->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 size = hi - lo;
+      float half = 0.5f * std::min({size.x(), size.y(), size.z()});
+      body->setCcdMotionThreshold(half);
+      body->setCcdSweptSphereRadius(0.8f * half);
+    }
     body->setUserPointer(&e);
     e.compound = std::move(compound);
     e.object = std::move(body);

@@ -120,6 +120,20 @@ TEST_F(PhysicsTest, BodiesFallAndRestOnABox) {
   }
 }
 
+TEST_F(PhysicsTest, AFastSmallBodyDoesNotPassThroughAThinFloor) {
+  // 60 m/s covers 1.2 m in a step: ten times the floor's thickness, and six times the cup's size.
+  Box("Thin", {0, -0.05f, 0}, {10, 0.1f, 10});
+  Object* cup = Box("Cup", {0, 2, 0}, {0.2f, 0.2f, 0.2f});
+  auto* body = cup->AddComponent<Rigidbody>();
+  body->mass = 0.3f;
+  auto* probe = cup->AddComponent<ContactProbe>();
+  body->AddForce({0, -0.3f * 60, 0}, ForceMode::Impulse);
+  w.StepUntil([&] { return false; }, 50);
+  EXPECT_GT(cup->transform().position().y, 0.0f) << "it came to rest on the floor";
+  EXPECT_LT(cup->transform().position().y, 0.5f);
+  EXPECT_FALSE(probe->collisions.empty()) << "and it hit the floor";
+}
+
 TEST_F(PhysicsTest, GravityOffAndForcesByMode) {
   struct Case {
     ForceMode mode;

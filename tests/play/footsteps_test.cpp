@@ -1,5 +1,5 @@
-// Footsteps in the first room on the game binary and the shipped content: the runner reports each
-// step with the sound set of the ground it fell on.
+// Footsteps and knocks in the first room on the game binary and the shipped content: the runner reports
+// each step with the sound set of the ground it fell on.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -64,6 +64,17 @@ TEST_F(RoomFootsteps, UpTheWoodenRampOntoTheStoneLedgeTheStepsChange) {
   EXPECT_EQ(h.steps.front(), "wood") << run.out;
   EXPECT_EQ(h.steps.back(), "stone") << run.out;
   EXPECT_TRUE(InOrder(run.out, {"sound: footstep wood", "sound: footstep stone"})) << run.out;
+}
+
+TEST_F(RoomFootsteps, ADroppedCupFallsToTheFloorWithAKnock) {
+  // Looking up or down as the cup leaves the hands: a toss of about 2 m/s, landing on the boards.
+  for (const char* look : {"look 0 -300\n", "look 0 300\n"}) {
+    GameRun run = Launch("--scene SampleRoom", std::string("wait 100\naim Cup\nhold W 60\nwait 10\naim Cup\n"
+                                                           "wait 5\npick\nwait 30\nhold S 30\n") +
+                                                   look + "wait 10\ndrop\nwait 150\nquit\n");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(InOrder(run.out, {"pick: Cup", "drop: Cup", "sound: impact Cup"})) << look << run.out;
+  }
 }
 
 }  // namespace

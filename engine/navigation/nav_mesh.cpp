@@ -334,25 +334,35 @@ uint32_t NavMeshData::AddCarve(const NavCarve& c) {
   // most (a turned box reaches 1.41 times its longest half each way).
   const float tileWorld = float(settings_.tileSize) * settings_.cellSize;
   const float mostHalf = tileWorld / (2.0f * 1.415f);
+  for (float v : {c.center.x, c.center.y, c.center.z, c.halfExtents.x, c.halfExtents.y, c.halfExtents.z,
+                  c.yaw, c.radius, c.height})
+    if (!std::isfinite(v)) return 0;
   std::vector<NavCarve> pieces;
-  if (c.kind == NavCarve::kBox) {
-    const int nx = std::max(1, int(std::ceil(c.halfExtents.x / mostHalf)));
-    const int nz = std::max(1, int(std::ceil(c.halfExtents.z / mostHalf)));
+  NavCarve shape = c;
+  if (shape.kind == NavCarve::kCylinder && shape.radius > tileWorld * 0.5f) {
+    // Too wide for the cache's cylinders: cut the square round it, in pieces.
+    shape.kind = NavCarve::kBox;
+    shape.halfExtents = glm::vec3(c.radius, c.height * 0.5f, c.radius);
+    shape.center = c.center + glm::vec3(0, c.height * 0.5f, 0);
+    shape.yaw = 0;
+  }
+  if (shape.kind == NavCarve::kBox) {
+    const int nx = std::max(1, int(std::ceil(shape.halfExtents.x / mostHalf)));
+    const int nz = std::max(1, int(std::ceil(shape.halfExtents.z / mostHalf)));
     if (nx * nz > kMaxPiecesPerCarve) return 0;
-    const glm::quat turn = glm::angleAxis(c.yaw, glm::vec3(0, 1, 0));
+    const glm::quat turn = glm::angleAxis(shape.yaw, glm::vec3(0, 1, 0));
     for (int ix = 0; ix < nx; ++ix)
       for (int iz = 0; iz < nz; ++iz) {
-        NavCarve p = c;
-        p.halfExtents.x = c.halfExtents.x / float(nx);
-        p.halfExtents.z = c.halfExtents.z / float(nz);
-        glm::vec3 local(-c.halfExtents.x + p.halfExtents.x * float(2 * ix + 1), 0,
-                        -c.halfExtents.z + p.halfExtents.z * float(2 * iz + 1));
-        p.center = c.center + turn * local;
+        NavCarve p = shape;
+        p.halfExtents.x = shape.halfExtents.x / float(nx);
+        p.halfExtents.z = shape.halfExtents.z / float(nz);
+        glm::vec3 local(-shape.halfExtents.x + p.halfExtents.x * float(2 * ix + 1), 0,
+                        -shape.halfExtents.z + p.halfExtents.z * float(2 * iz + 1));
+        p.center = shape.center + turn * local;
         pieces.push_back(p);
       }
   } else {
-    if (c.radius > tileWorld) return 0;
-    pieces.push_back(c);
+    pieces.push_back(shape);
   }
   std::vector<dtObstacleRef> refs;
   for (const NavCarve& p : pieces) {

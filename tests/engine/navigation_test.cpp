@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -336,6 +337,26 @@ TEST_F(NavigationTest, CarvedBoxTurnsWithItsObject) {
   }
 }
 
+TEST_F(NavigationTest, ObstaclesWiderThanATileCutAllTheirWidth) {
+  Floor();
+  Bake();
+  const float tile = float(NavMesh::data()->settings().tileSize) * NavMesh::data()->settings().cellSize;
+  // Across three tiles each way: the cache's own cylinder would leave the last of its nine tiles uncut.
+  const glm::vec3 c{2, 0, 2};
+  NavMeshObstacle* ob = Obstacle(c + glm::vec3(0, 0.5f, 0), NavMeshObstacle::Shape::Capsule);
+  ob->radius = 4;
+  ob->height = 1;
+  ob->carving = true;
+  ASSERT_GT(ob->radius * 2, tile);
+  w.Step();
+  ASSERT_TRUE(ob->isCarved());
+  for (glm::vec3 d : {glm::vec3(3.5f, 0, 0), glm::vec3(-3.5f, 0, 0), glm::vec3(0, 0, 3.5f),
+                      glm::vec3(0, 0, -3.5f), glm::vec3(0, 0, 0), glm::vec3(2.8f, 0, 2.8f)})
+    EXPECT_FALSE(NavMesh::SamplePosition(c + d, 0.2f).has_value()) << d.x << "," << d.z;
+  EXPECT_TRUE(NavMesh::SamplePosition(c + glm::vec3(5.2f, 0, 0), 0.2f).has_value());
+  EXPECT_TRUE(NavMesh::SamplePosition(c + glm::vec3(0, 0, -5.2f), 0.2f).has_value());
+}
+
 TEST_F(NavigationTest, AgentWalksRoundACarvingObstacleAndStraightWithoutIt) {
   Floor();
   Bake();
@@ -404,6 +425,42 @@ TEST_F(NavigationTest, AgentSwitchedOffOrStoppedDoesNotMove) {
   a->SetIsStopped(false);
   ASSERT_TRUE(WalkUntilArrived(a, 60 * 10));
   EXPECT_LT(Across(a->transform().position(), {5, 0, 0}), 0.1f);
+}
+
+TEST_F(NavigationTest, SpeedAccelerationAndTurnRateBoundTheMotion) {
+  Floor();
+  Bake();
+  struct Case {
+    float speed, acceleration, angularSpeed;
+  };
+  const Case cases[] = {{2, 4, 90}, {5, 20, 360}};
+  for (const Case& c : cases) {
+    NavMeshAgent* a = Agent({-8, 0, 0});
+    a->transform().SetEulerAngles({0, -90, 0});  // facing away from where it will go
+    a->speed = c.speed;
+    a->acceleration = c.acceleration;
+    a->angularSpeed = c.angularSpeed;
+    ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+    const float dt = float(w.fixedFrameDelta);
+    glm::vec3 lastV(0.0f);
+    glm::vec3 lastForward = a->transform().forward();
+    float fastest = 0;
+    for (int frame = 0; frame < 60 * 3 && a->transform().position().x < 4; ++frame) {
+      w.Step();
+      const glm::vec3 v = a->velocity();
+      EXPECT_LE(glm::length(v), c.speed + 1e-3f);
+      EXPECT_LE(glm::length(v - lastV), c.acceleration * dt + 1e-3f) << frame;
+      const glm::vec3 f = a->transform().forward();
+      const float turned = glm::degrees(std::acos(std::clamp(glm::dot(f, lastForward), -1.0f, 1.0f)));
+      EXPECT_LE(turned, c.angularSpeed * dt + 0.05f) << frame;
+      fastest = std::max(fastest, glm::length(v));
+      lastV = v;
+      lastForward = f;
+    }
+    EXPECT_GT(fastest, c.speed * 0.95f);
+    EXPECT_GT(a->transform().forward().x, 0.99f);  // it has turned to face its way
+    w.Destroy(&a->object());
+  }
 }
 
 // The enemies' way of standing guard: the agent off and its own obstacle carving round it; to move, the

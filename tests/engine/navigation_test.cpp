@@ -390,6 +390,24 @@ TEST_F(NavigationTest, ObstacleSwitchedOnUnderAWalkingAgentTurnsItAside) {
   EXPECT_LT(Across(a->transform().position(), {6, 0, 0.2f}), 0.1f);
 }
 
+TEST_F(NavigationTest, AgentWhoseFloorIsCutAwayStepsOntoTheFloorLeft) {
+  Floor();
+  Bake();
+  NavMeshAgent* a = Agent({0.2f, 0, 0.1f});
+  w.Step();
+  NavMeshObstacle* ob = Obstacle({0, 0.5f, 0}, NavMeshObstacle::Shape::Box);
+  ob->size = {2.4f, 1, 2.4f};
+  ob->carving = true;
+  w.StepFrames(3);
+  EXPECT_TRUE(a->isOnNavMesh());
+  const glm::vec3 p = a->transform().position();
+  EXPECT_TRUE(NavMesh::SamplePosition(p, 0.1f).has_value()) << p.x << "," << p.z;
+  EXPECT_GT(std::max(std::abs(p.x), std::abs(p.z)), 1.2f);  // out of the cut
+  ASSERT_TRUE(a->SetDestination({5, 0, 5}));
+  ASSERT_TRUE(WalkUntilArrived(a, 60 * 10));
+  EXPECT_LT(Across(a->transform().position(), {5, 0, 5}), 0.1f);
+}
+
 TEST_F(NavigationTest, AgentSwitchedOffOrStoppedDoesNotMove) {
   Floor();
   Bake();

@@ -79,12 +79,12 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const glm::vec3& point, float 
   return hit;
 }
 
-NavMeshHit NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to) {
+std::optional<NavMeshHit> NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to) {
   NavMeshHit out;
   NavSystem* s = Current();
   glm::vec3 start;
   uint64_t poly = 0;
-  if (!s || !s->Nearest(from, start, poly)) return out;
+  if (!s || !s->Nearest(from, start, poly)) return std::nullopt;
   const float a[3] = {start.x, start.y, start.z}, b[3] = {to.x, to.y, to.z};
   float t = 0, normal[3] = {0, 0, 0};
   dtPolyRef polys[kMaxPathPolys];

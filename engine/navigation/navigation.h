@@ -43,8 +43,8 @@ class NavMesh {
   // The point of the mesh nearest to `point`, when one lies within `maxDistance`.
   static std::optional<NavMeshHit> SamplePosition(const glm::vec3& point, float maxDistance);
   // Walks the mesh from `from` toward `to`: `hit` when an edge of the mesh stops it first, with the
-  // point reached; otherwise the point under `to`.
-  static NavMeshHit Raycast(const glm::vec3& from, const glm::vec3& to);
+  // point reached; otherwise the point under `to`. Nothing when `from` is not near the mesh.
+  static std::optional<NavMeshHit> Raycast(const glm::vec3& from, const glm::vec3& to);
   // The baked mesh (nothing before a bake): for tests and tools.
   static const NavMeshData* data();
 #ifndef NDEBUG

@@ -150,14 +150,17 @@ TEST_F(NavigationTest, PathsGoRoundTheWallOrEndNearestTheGoal) {
   EXPECT_EQ(NavMesh::CalculatePath({0, 0, -5}, {60, 0, 60}).status, NavPathStatus::Invalid);
 
   // A walk along the mesh stops at the wall; one along open floor gets there.
-  NavMeshHit blocked = NavMesh::Raycast({0, 0, -5}, {0, 0, 5});
-  EXPECT_TRUE(blocked.hit);
-  EXPECT_LT(blocked.position.z, -0.4f);
-  EXPECT_GT(blocked.position.z, -1.0f);
-  EXPECT_NEAR(blocked.normal.z, -1.0f, 0.05f);
-  NavMeshHit open = NavMesh::Raycast({0, 0, -5}, {4, 0, -3});
-  EXPECT_FALSE(open.hit);
-  EXPECT_NEAR(Across(open.position, {4, 0, -3}), 0.0f, 1e-3f);
+  auto blocked = NavMesh::Raycast({0, 0, -5}, {0, 0, 5});
+  ASSERT_TRUE(blocked);
+  EXPECT_TRUE(blocked->hit);
+  EXPECT_LT(blocked->position.z, -0.4f);
+  EXPECT_GT(blocked->position.z, -1.0f);
+  EXPECT_NEAR(blocked->normal.z, -1.0f, 0.05f);
+  auto open = NavMesh::Raycast({0, 0, -5}, {4, 0, -3});
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->hit);
+  EXPECT_NEAR(Across(open->position, {4, 0, -3}), 0.0f, 1e-3f);
+  EXPECT_FALSE(NavMesh::Raycast({60, 0, 60}, {0, 0, 0}));  // from off the mesh
 }
 
 TEST_F(NavigationTest, AgentChasesAGoalRoundTheWall) {

@@ -12,7 +12,7 @@ class NavSystem;
 
 // Agents move in the frame step, after every Update and before LateUpdate, by the scaled frame time:
 // they hold still while the time scale is 0. While enabled an agent owns its object's position; code
-// that moves the object itself warps the agent there.
+// that moves the object itself puts the agent down there, and it goes on toward its destination.
 class NavMeshAgent final : public Behaviour {
   ENGINE_TYPE(NavMeshAgent, Behaviour)
  public:
@@ -24,15 +24,16 @@ class NavMeshAgent final : public Behaviour {
   float height = 2.0f;
 
   // Starts a path toward the point of the mesh nearest `target`; false (and no change) when no point
-  // of the mesh is near it, the agent is disabled or off the mesh.
+  // of the mesh is near it, the agent is disabled or off the mesh, or no mesh is baked yet.
   bool SetDestination(const glm::vec3& target);
   // The point set last (as asked, before it is placed on the mesh).
   glm::vec3 destination() const { return destination_; }
   // Along the path to its end: exact through the next few turns, straight on beyond them. While the
-  // path is pending, infinite; without a destination, 0.
+  // path is pending, infinite; once arrived, what was left as it stopped; without a destination, 0.
   float remainingDistance() const;
+  // A destination was set and its path is still being searched (until the next navigation step).
   bool pathPending() const;
-  // Following a path to a destination it has not reached.
+  // Following a path to a destination it has not reached, and not stopped.
   bool hasPath() const;
   glm::vec3 velocity() const;
   bool isOnNavMesh() const;

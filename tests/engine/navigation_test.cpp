@@ -674,8 +674,9 @@ TEST_F(NavigationTest, DebugMeshCoversTheWalkableFloor) {
               c = m.positions[m.indices[i + 2]];
     area += 0.5f * glm::length(glm::cross(b - a, c - a));
   }
-  // The floor less a strip of the agent's radius along its edges.
-  EXPECT_NEAR(area, 19.0f * 19.0f, 8.0f);
+  // The floor less a strip of the agent's radius (rounded up to whole cells) along its edges.
+  EXPECT_GT(area, 18.0f * 18.0f);
+  EXPECT_LT(area, 19.0f * 19.0f);
 }
 #endif
 

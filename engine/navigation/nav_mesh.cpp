@@ -194,7 +194,8 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, con
   rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
   const int tw = (gw + s.tileSize - 1) / s.tileSize, th = (gh + s.tileSize - 1) / s.tileSize;
   const long long tiles = (long long)tw * th;
-  if (tiles <= 0 || tiles * kLayersPerTile > (1 << 20)) return fail("area too large for the cell size");
+  // Tile and polygon numbers share 22 bits of a polygon's reference.
+  if (tiles <= 0 || tiles * kLayersPerTile > (1 << 14)) return fail("area too large for the cell size");
 
   auto data = std::unique_ptr<NavMeshData>(new NavMeshData());
   data->settings_ = s;

@@ -570,17 +570,19 @@ TEST_F(NavigationTest, BadSettingsOrNoFloorBakeNothing) {
   struct Case {
     float cellSize;
     float maxSlope;
-    bool floor;
+    float floorSide;  // 0: no floor
     const char* says;
   };
   const Case cases[] = {
-      {0.0f, 45.0f, true, "settings out of range"},
-      {0.15f, 95.0f, true, "settings out of range"},
-      {0.15f, 45.0f, false, "no static colliders"},
+      {0.0f, 45.0f, 10, "settings out of range"},
+      {0.15f, 95.0f, 10, "settings out of range"},
+      {0.15f, 45.0f, 0, "no static colliders"},
+      {0.15f, 45.0f, 2000, "area too large"},
   };
   for (const Case& c : cases) {
     World world;
-    if (c.floor) world.CreateObject("Floor")->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    if (c.floorSide > 0)
+      world.CreateObject("Floor")->AddComponent<BoxCollider>()->size = {c.floorSide, 1, c.floorSide};
     auto* s = world.CreateObject("Navigation")->AddComponent<NavMeshSurface>();
     s->settings.cellSize = c.cellSize;
     s->settings.maxSlope = c.maxSlope;

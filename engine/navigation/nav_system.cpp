@@ -14,6 +14,8 @@
 #include "engine/navigation/agent.h"
 #include "engine/navigation/navigation.h"
 #include "engine/navigation/obstacle.h"
+#include "engine/navigation/static_geometry.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 
@@ -52,6 +54,20 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a) {
 float Yaw(const glm::quat& q) {
   glm::vec3 f = q * glm::vec3(0, 0, 1);
   return std::atan2(f.x, f.z);
+}
+
+// The mesh keeps heights in whole cells and slopes them across the edges of steps: the agent stands on the
+// highest static collider within a climb of that point instead, never on one of its own parts.
+glm::vec3 OnFloor(const NavMeshAgent& a, glm::vec3 p, const NavBuildSettings& s) {
+  const float reach = s.maxClimb + s.cellHeight;
+  for (const RaycastHit& h :
+       Physics::RaycastAll(p + glm::vec3(0, reach, 0), glm::vec3(0, -1, 0), 2 * reach, kAllLayers, false))
+    if (h.collider && IsStaticForNavigation(*h.collider) &&
+        !h.collider->transform().IsChildOf(a.transform())) {
+      p.y = h.point.y;
+      break;
+    }
+  return p;
 }
 
 }  // namespace
@@ -162,6 +178,7 @@ bool NavSystem::Place(NavMeshAgent& a, const glm::vec3& position) {
     LogWarning("navigation: too many agents; " + a.object().name + " stays still");
     return false;
   }
+  at = OnFloor(a, at, mesh_->settings());
   a.transform().SetPosition(at);
   a.placed_ = at;
   return true;
@@ -265,7 +282,7 @@ void NavSystem::Sync(NavMeshObstacle& o) {
 void NavSystem::Move(NavMeshAgent& a, float dt) {
   const dtCrowdAgent* ag = CrowdAgent(a);
   if (!ag) return;
-  const glm::vec3 at = V(ag->npos);
+  const glm::vec3 at = OnFloor(a, V(ag->npos), mesh_->settings());
   Transform& t = a.transform();
   t.SetPosition(at);
   a.placed_ = at;

@@ -195,6 +195,29 @@ TEST_F(NavigationTest, AgentChasesAGoalRoundTheWall) {
   EXPECT_LT(glm::length(a->velocity()), 1e-3f);
 }
 
+TEST_F(NavigationTest, AgentStandsOnTheFloorItWalksOverNotOnItsOwnParts) {
+  Floor();
+  Box("Step", {3, 0.15f, 0}, {4, 0.3f, 6});  // up one step the agent can climb
+  Bake();
+  NavMeshAgent* a = Agent({-4, 0.5f, 0});
+  // A solid part of its own (a hit box the simulation does not move) is not ground.
+  Object* foot = w.CreateObject("Foot", &a->object());
+  foot->transform().localPosition = {0, 0.1f, 0};
+  foot->AddComponent<BoxCollider>()->size = {0.3f, 0.1f, 0.3f};
+  ASSERT_TRUE(a->SetDestination({3, 0, 0}));
+  float lowest = 1e9f, highest = -1e9f;
+  ASSERT_TRUE(w.StepUntil(
+      [&] {
+        const glm::vec3 p = a->transform().position();
+        if (p.x < 0.5f) lowest = std::min(lowest, p.y), highest = std::max(highest, p.y);
+        return !a->pathPending() && !a->hasPath();
+      },
+      60 * 10));
+  EXPECT_NEAR(lowest, 0.0f, 1e-3f);
+  EXPECT_NEAR(highest, 0.0f, 1e-3f);
+  EXPECT_NEAR(a->transform().position().y, 0.3f, 1e-3f);
+}
+
 TEST_F(NavigationTest, AgentStopsItsStoppingDistanceShortOfTheEnd) {
   Floor();
   Bake();

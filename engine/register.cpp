@@ -2,6 +2,7 @@
 
 #include "engine/animation/register.h"
 #include "engine/data/asset.h"
+#include "engine/navigation/register.h"
 #include "engine/physics/register.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/scene_components.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
   RegisterVideoTypes();
   RegisterAnimationTypes();
   RegisterPhysicsTypes();
+  RegisterNavigationTypes();
   RegisterSceneTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
   AddMeshLoaders(Assets::Get());

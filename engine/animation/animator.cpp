@@ -349,7 +349,15 @@ void Animator::Reflect(Archive& a) {
         if (!HasState(t.to)) a.Fail(field, "a transition goes to '" + t.to + "', which is no state");
     };
     check("anyStateTransitions", anyStateTransitions);
-    for (const AnimState& st : states) check("states", st.transitions);
+    for (const AnimState& st : states) {
+      check("states", st.transitions);
+      if (st.clip.empty()) continue;
+      if (!model)
+        a.Fail("model", "state '" + st.name + "' plays clip '" + st.clip + "' but no model is named");
+      if (!model->FindClip(st.clip))
+        a.Fail("states",
+               "state '" + st.name + "' plays clip '" + st.clip + "', which the model does not hold");
+    }
   }
 }
 

@@ -92,6 +92,8 @@ class Animator final : public Behaviour {
   float GetFloat(int hash) const;
   void SetBool(int hash, bool value) { bools_[hash] = value; }
   bool GetBool(int hash) const;
+  void SetTrigger(int hash) { bools_[hash] = true; }
+  void ResetTrigger(int hash) { bools_[hash] = false; }
 
   void Start() override;
   void Update() override;

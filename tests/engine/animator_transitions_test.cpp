@@ -119,6 +119,10 @@ TEST_F(Transitions, ATriggerIsClearedByTheTransitionItFiresAndKeptUntilOneDoes) 
   w.Step();
   EXPECT_TRUE(anim->IsInState("Hit"));
   EXPECT_FALSE(anim->GetBool("Hit")) << "the hit was not consumed";
+  // Code that keeps the parameter's hash sets the same trigger.
+  anim->ResetTrigger(Animator::StringToHash("Hit"));
+  anim->SetTrigger(Animator::StringToHash("Hit"));
+  EXPECT_TRUE(anim->GetBool("Hit"));
   // Into the state already playing, any-state transitions are not taken: the trigger waits, and fires
   // once the hit has returned to idle.
   anim->SetTrigger("Hit");
@@ -154,6 +158,7 @@ TEST_F(Transitions, ATransitionToNoStateOrWithNothingToWaitForIsAContentError) {
        "mode"},
       {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"mode": 0}]}]}]})",
        "names no parameter"},
+      {R"({"states": [{"name": "A", "clip": "walk"}]})", "but no model is named"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -7,6 +7,7 @@
 
 #include "common/test_paths.h"
 #include "engine/animation/animator.h"
+#include "engine/data/archive.h"
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
@@ -138,6 +139,19 @@ TEST_F(Humanoid, AsARagdollItCollapsesAndTheMeshFollows) {
   EXPECT_LT(glm::distance(Bone(HumanoidBone::Head)->position(),
                           Bone(HumanoidBone::Chest)->TransformPoint({0, 0.3f, 0})),
             0.08f);
+}
+
+TEST_F(Humanoid, AStateNamingAClipTheModelLacksIsAContentError) {
+  const Json j =
+      Json::parse(R"({"model": "models/Humanoid/Humanoid", "states": [{"name": "Dance", "clip": "dance"}]})");
+  Archive a = Archive::Reader(j, nullptr, "enemy test");
+  std::string error;
+  try {
+    w.CreateObject("Dancer")->AddComponent<Animator>()->Reflect(a);
+  } catch (const ContentError& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find("clip 'dance', which the model does not hold"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ struct AnimState {
   bool loop = false;
   float length = 0.0f;  // 0: the last key of any track, or the clip's length
   std::vector<AnimTrack> tracks;
-  std::string clip;  // a clip of the animator's model, played on the bones below the animator's object
-  std::vector<AnimTransition> transitions;  // tried in order, after those of any state
+  std::string clip{};  // a clip of the animator's model, played on the bones below the animator's object
+  std::vector<AnimTransition> transitions{};  // tried in order, after those of any state
   void Reflect(Archive& a);
 };
 

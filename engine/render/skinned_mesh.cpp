@@ -84,11 +84,13 @@ void SkinnedMeshRenderer::Skin() {
     Transform* t = Bone(node);
     return t ? toLocal * t->localToWorld() : model->nodes()[size_t(node)].world;
   };
-  jointMatrices_.clear();
-  if (!model->skins().empty()) {
-    const MeshAsset::Skin& s = model->skins().front();
-    for (size_t k = 0; k < s.joints.size(); ++k)
-      jointMatrices_.push_back(placed(s.joints[k]) * s.inverseBind[k]);
+  // Each skin's joint matrices once a frame, shared by the parts that follow it.
+  skinMatrices_.resize(model->skins().size());
+  for (size_t si = 0; si < model->skins().size(); ++si) {
+    const MeshAsset::Skin& s = model->skins()[si];
+    std::vector<glm::mat4>& out = skinMatrices_[si];
+    out.clear();
+    for (size_t k = 0; k < s.joints.size(); ++k) out.push_back(placed(s.joints[k]) * s.inverseBind[k]);
   }
   MeshData::Bounds bounds;
   bool first = true;
@@ -96,16 +98,12 @@ void SkinnedMeshRenderer::Skin() {
     const MeshAsset::Part& src = model->parts()[pi];
     MeshData& out = bent_->EditPart(pi);
     const bool skinned = src.skin >= 0 && size_t(src.skin) < model->skins().size();
-    scratch_.clear();
-    if (skinned) {
-      const MeshAsset::Skin& s = model->skins()[size_t(src.skin)];
-      for (size_t k = 0; k < s.joints.size(); ++k) scratch_.push_back(placed(s.joints[k]) * s.inverseBind[k]);
-    } else if (src.node >= 0) {
+    glm::mat4 rigid(1.0f);
+    if (!skinned && src.node >= 0) {
       // Not skinned: the part's vertices were baked at rest and move rigidly with their node.
-      scratch_.push_back(placed(src.node) * glm::inverse(model->nodes()[size_t(src.node)].world));
-    } else {
-      scratch_.push_back(glm::mat4(1.0f));
+      rigid = placed(src.node) * glm::inverse(model->nodes()[size_t(src.node)].world);
     }
+    const std::vector<glm::mat4>& joints = skinned ? skinMatrices_[size_t(src.skin)] : noJoints_;
     const size_t n = src.data.positions.size();
     const bool normals = !src.data.normals.empty();
     for (size_t i = 0; i < n; ++i) {
@@ -115,13 +113,13 @@ void SkinnedMeshRenderer::Skin() {
         const glm::vec4& w = src.data.weights[i];
         float total = 0.0f;
         for (int c = 0; c < 4; ++c)
-          if (w[c] > 0.0f && j[c] < scratch_.size()) {
-            m += scratch_[j[c]] * w[c];
+          if (w[c] > 0.0f && j[c] < joints.size()) {
+            m += joints[j[c]] * w[c];
             total += w[c];
           }
         if (total <= 0.0f) m = glm::mat4(1.0f);  // weighted to nothing: stays in bind space
       } else {
-        m = scratch_.front();
+        m = rigid;
       }
       const glm::vec3 p = glm::vec3(m * glm::vec4(src.data.positions[i], 1.0f));
       out.positions[i] = p;

@@ -39,13 +39,15 @@ class SkinnedMeshRenderer final : public MeshRenderer {
   void Skin();
   // Of the last Skin, per joint of the model's first skin: joint's world placement times its inverse
   // bind matrix, in this object's space. A vertex of weight 1 on a joint lands at matrix x position.
-  const std::vector<glm::mat4>& jointMatrices() const { return jointMatrices_; }
+  const std::vector<glm::mat4>& jointMatrices() const {
+    return skinMatrices_.empty() ? noJoints_ : skinMatrices_.front();
+  }
 
  private:
   std::vector<Ref<Object>> bones_;  // per node of the model
   std::unique_ptr<MeshAsset> bent_;
-  std::vector<glm::mat4> jointMatrices_;
-  std::vector<glm::mat4> scratch_;  // per skin joint of the part being bent
+  std::vector<std::vector<glm::mat4>> skinMatrices_;  // per skin of the model, per joint
+  const std::vector<glm::mat4> noJoints_;
 };
 
 }  // namespace engine

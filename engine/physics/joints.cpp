@@ -88,8 +88,9 @@ std::unique_ptr<btTypedConstraint> HingeJoint::Make(btRigidBody& self, btRigidBo
   const glm::quat toThird = glm::quat(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)));
   btTransform a = Frame(selfOrigin, selfFrame * toThird);
   btTransform b = Frame(otherOrigin, otherFrame * toThird);
-  std::unique_ptr<btHingeConstraint> c = other ? std::make_unique<btHingeConstraint>(self, *other, a, b)
-                                               : std::make_unique<btHingeConstraint>(self, a);
+  // Held to the world: the world's frame is where the joint stood, as for a body.
+  btRigidBody& to = other ? *other : btTypedConstraint::getFixedBody();
+  auto c = std::make_unique<btHingeConstraint>(self, to, a, b);
   if (useLimits) c->setLimit(Radians(minAngle), Radians(maxAngle));
   return c;
 }
@@ -117,9 +118,8 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::Make(btRigidBody& self, btRig
   const glm::quat turn = glm::inverse(plain) * mine;
   btTransform a = Frame(selfOrigin, mine);
   btTransform b = Frame(otherOrigin, otherFrame * turn);
-  std::unique_ptr<btConeTwistConstraint> c = other
-                                                 ? std::make_unique<btConeTwistConstraint>(self, *other, a, b)
-                                                 : std::make_unique<btConeTwistConstraint>(self, a);
+  btRigidBody& to = other ? *other : btTypedConstraint::getFixedBody();
+  auto c = std::make_unique<btConeTwistConstraint>(self, to, a, b);
   c->setLimit(Radians(swingLimit1), Radians(swingLimit2), Radians(twistLimit));
   return c;
 }

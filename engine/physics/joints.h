@@ -51,7 +51,8 @@ class Joint : public Component {
   glm::quat otherFrame_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// Turns about `axis` only, between `minAngle` and `maxAngle` degrees when `useLimits` (elbows, knees).
+// Turns about `axis` only, between `minAngle` and `maxAngle` degrees when `useLimits` (elbows, knees):
+// this body's turn from where it was joined, positive as the engine turns about an axis.
 class HingeJoint final : public Joint {
   ENGINE_TYPE(HingeJoint, Joint)
  public:

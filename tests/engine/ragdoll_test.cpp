@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
+#include <string>
 
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
@@ -158,6 +159,68 @@ TEST_F(Ragdoll, AJointLetsGoWhenItsOtherBodyOrItselfGoes) {
   EXPECT_GT(KneeOffAxis(), 0.1f);
   w.Destroy(leg);
   w.StepFrames(3);
+}
+
+// A hinge's limits bound this body's turn about the axis from where it was joined, positive by the
+// engine's own turn about the axis (as glm::angleAxis gives it); a cone-twist joint bounds the swing.
+TEST(Joints, LimitsBoundTheTurnOfTheBodyTheJointIsOn) {
+  struct Case {
+    bool hinge;
+    glm::vec3 spin;  // radians a second, about world axes
+    float degrees;   // how far it ends up turned about the spin's axis
+  };
+  const Case cases[] = {
+      {true, {4, 0, 0}, 60},    // up to the hinge's maxAngle
+      {true, {-4, 0, 0}, 30},   // back to its minAngle, -30 about x
+      {true, {0, 0, 4}, 0},     // the hinge does not turn about another axis
+      {false, {0, 0, 4}, 25},   // swing away from the axis toward the swing axis
+      {false, {0, 0, -4}, 25},  // and the other way
+      {false, {4, 0, 0}, 10},   // across it, by the second swing limit
+      {false, {0, -4, 0}, 40},  // twist about the axis
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hinge ? "hinge" : "cone") + " spun " + std::to_string(c.spin.x) + " " +
+                 std::to_string(c.spin.y) + " " + std::to_string(c.spin.z));
+    World w;
+    RegisterPhysicsTypes();
+    Physics::SetGravity({0, 0, 0});
+    Object* o = w.CreateObject("Bone");
+    o->transform().localPosition = {0, 1, 0};
+    auto* body = o->AddComponent<Rigidbody>();
+    body->angularDrag = 0;
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->center = {0, -0.25f, 0};
+    capsule->height = 0.5f;
+    capsule->radius = 0.05f;
+    if (c.hinge) {
+      auto* j = o->AddComponent<HingeJoint>();
+      j->axis = {1, 0, 0};
+      j->useLimits = true;
+      j->minAngle = -30;
+      j->maxAngle = 60;
+    } else {
+      auto* j = o->AddComponent<ConeTwistJoint>();
+      j->axis = {0, -1, 0};
+      j->swingAxis = {1, 0, 0};
+      j->swingLimit1 = 25;
+      j->swingLimit2 = 10;
+      j->twistLimit = 40;
+    }
+    w.Step();
+    for (int i = 0; i < 60; ++i) {
+      body->SetAngularVelocity(c.spin);
+      w.Step();
+    }
+    const glm::vec3 axis = glm::normalize(c.spin);
+    const glm::quat q = o->transform().rotation();
+    // The turn about the spin's axis, from the rotation's twist part about it.
+    const glm::vec3 v(q.x, q.y, q.z);
+    const glm::quat twist = glm::normalize(glm::quat(q.w, axis * glm::dot(v, axis)));
+    const float about =
+        glm::degrees(2.0f * std::atan2(glm::dot(glm::vec3(twist.x, twist.y, twist.z), axis), twist.w));
+    EXPECT_NEAR(about, c.degrees, 4.0f);
+    EXPECT_LT(glm::distance(o->transform().position(), glm::vec3(0, 1, 0)), 0.02f) << "the anchor moved";
+  }
 }
 
 }  // namespace

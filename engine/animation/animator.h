@@ -1,5 +1,5 @@
 // Named animation states: clips of linear float keyframe tracks on fields of this object or its children, and
-// parameters.
+// clips of a model's bone transforms; parameters, and transitions between the states that follow them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/humanoid.h"
+#include "engine/animation/pose.h"
+#include "engine/animation/transitions.h"
 #include "engine/data/archive.h"
 #include "engine/scene/object.h"
 
@@ -32,18 +35,38 @@ struct AnimTrack {
 struct AnimState {
   std::string name;
   bool loop = false;
-  float length = 0.0f;  // 0: the last key of any track
+  float length = 0.0f;  // 0: the last key of any track, or the clip's length
   std::vector<AnimTrack> tracks;
+  std::string clip{};  // a clip of the animator's model, played on the bones below the animator's object
+  std::vector<AnimTransition> transitions{};  // tried in order, after those of any state
   void Reflect(Archive& a);
 };
 
-// Plays one state at a time over scaled time. Parameters are kept for whoever reads them; no
-// transitions follow from them.
+class MeshAsset;
+
+// Plays one state at a time over scaled time, in Update: a behaviour's LateUpdate sees this frame's
+// pose and may turn bones on top of it (the next Update sets the pose afresh), and skinned meshes are
+// bent after every LateUpdate. Each frame, once the state's time has moved on, the first transition
+// whose conditions hold (any-state transitions first) starts a cross-fade into its state; none is
+// tried while a fade runs. A finished state leaves its fields to others but holds its bones' last pose.
 class Animator final : public Behaviour {
   ENGINE_TYPE(Animator, Behaviour)
  public:
   std::vector<AnimState> states;
   std::string defaultState;  // played at start unless a state was played before; "" plays none
+  Ref<MeshAsset> model;      // whose clips the states name
+  // Taken from whichever state plays, except into the state already playing.
+  std::vector<AnimTransition> anyStateTransitions;
+  // The model's joints for the humanoid bones code asks for.
+  std::vector<HumanoidBoneName> humanBones;
+
+  // The object of that humanoid bone below the animator's, or nothing when the map or the model lacks it.
+  Transform* GetBoneTransform(HumanoidBone bone) const;
+  // Starts the named state while the one playing fades out over `seconds`.
+  void CrossFade(const std::string& stateName, float seconds);
+  bool IsInTransition() const { return previous_ >= 0; }
+  // How far the fade has gone, 0 to 1 (1 when none runs).
+  float transitionWeight() const;
 
   // Restarts the named state and applies its first frame at once; an unknown name is logged and changes
   // nothing.
@@ -69,6 +92,8 @@ class Animator final : public Behaviour {
   float GetFloat(int hash) const;
   void SetBool(int hash, bool value) { bools_[hash] = value; }
   bool GetBool(int hash) const;
+  void SetTrigger(int hash) { bools_[hash] = true; }
+  void ResetTrigger(int hash) { bools_[hash] = false; }
 
   void Start() override;
   void Update() override;
@@ -84,8 +109,20 @@ class Animator final : public Behaviour {
   void Bind(const AnimState& state);
   void Apply(float seconds);
   float Length() const;
+  float LengthOf(int state) const;
+  // The clip's time for a state played `seconds`.
+  float ClipTime(int state, float seconds) const;
+  void Enter(int state, float fade);
+  void ApplyPose();
+  bool TryTransitions();
 
   int current_ = -1;
+  int previous_ = -1;  // the state fading out, -1 when no fade runs
+  float previousTime_ = 0.0f;
+  float fade_ = 0.0f;  // seconds the fade lasts
+  float fadeTime_ = 0.0f;
+  ClipPose pose_;
+  ClipPose previousPose_;
   float time_ = 0.0f;
   bool played_ = false;
   bool finished_ = false;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/data/archive.h"
 #include "engine/physics/contacts.h"
+#include "engine/physics/joints.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/scene/world.h"
 
@@ -233,6 +234,8 @@ class PhysicsSim final : public System {
   }
   ~PhysicsSim() override {
     world_.RemoveSystem(this);
+    for (Joint* j : joints_) j->sim_ = nullptr;
+    DropJoints(nullptr);
     rigid_.clear();
     own_.clear();
   }
@@ -269,8 +272,23 @@ class PhysicsSim final : public System {
     if (r->sim_ != this) return;
     r->sim_ = nullptr;
     std::erase(bodies_, r);
+    if (auto it = rigid_.find(r); it != rigid_.end()) DropBody(*it->second);
     rigid_.erase(r);
     dirty_ = true;
+  }
+  void Add(Joint* j) {
+    if (j->sim_) return;
+    j->sim_ = this;
+    joints_.push_back(j);
+  }
+  void Remove(Joint* j) {
+    if (j->sim_ != this) return;
+    j->sim_ = nullptr;
+    std::erase(joints_, j);
+    if (auto it = joined_.find(j); it != joined_.end()) {
+      dynamics_.removeConstraint(it->second.constraint.get());
+      joined_.erase(it);
+    }
   }
 
   bool Sleeping(const Rigidbody* r) const {
@@ -313,6 +331,7 @@ class PhysicsSim final : public System {
 
   void FixedStep(float dt) override {
     Sync(dt);
+    SyncJoints();
     dynamics_.stepSimulation(dt, 0, dt);
     WriteBack();
     Report();
@@ -353,7 +372,10 @@ class PhysicsSim final : public System {
   };
   void DropBody(PhysEntry& e) {
     if (!e.object) return;
-    if (auto* rb = e.rigid()) dynamics_.removeRigidBody(rb);
+    if (auto* rb = e.rigid()) {
+      DropJoints(rb);
+      dynamics_.removeRigidBody(rb);
+    }
     e.object.reset();
     e.compound.reset();
     e.shapes.clear();
@@ -376,6 +398,10 @@ class PhysicsSim final : public System {
 
   void Sync(float dt);
   void SyncBody(Rigidbody& r, float dt);
+  // Joints whose bodies are both in the simulation are made (again, for a rebuilt body).
+  void SyncJoints();
+  // Takes out the joints on `body` (nullptr: every joint), before it leaves the world.
+  void DropJoints(const btRigidBody* body);
   void SyncOwn(Collider& c);
   void WriteBack();
   void Report();
@@ -395,6 +421,13 @@ class PhysicsSim final : public System {
   std::unordered_map<Collider*, std::unique_ptr<PhysEntry>> own_;
   std::unordered_map<Rigidbody*, std::unique_ptr<PhysEntry>> rigid_;
   ContactDispatcher contacts_;  // touching after the last step, in the order found
+  std::vector<Joint*> joints_;  // enabled, in the order they came
+  struct Joined {
+    std::unique_ptr<btTypedConstraint> constraint;
+    const btRigidBody* self = nullptr;
+    const btRigidBody* other = nullptr;
+  };
+  std::unordered_map<Joint*, Joined> joined_;
   std::vector<Collider*> scratchChildren_;
   std::vector<ShapeKey> scratchKeys_;
   bool dirty_ = true;
@@ -633,6 +666,45 @@ void PhysicsSim::SyncOwn(Collider& c) {
     dynamics_.updateSingleAabb(e->object.get());
     e->lastPos = pos;
     e->lastRot = rot;
+  }
+}
+
+void PhysicsSim::DropJoints(const btRigidBody* body) {
+  for (auto it = joined_.begin(); it != joined_.end();) {
+    if (!body || it->second.self == body || it->second.other == body) {
+      dynamics_.removeConstraint(it->second.constraint.get());
+      it = joined_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsSim::SyncJoints() {
+  auto bodyOf = [this](Rigidbody* r) -> btRigidBody* {
+    if (!r || r->sim_ != this) return nullptr;
+    auto it = rigid_.find(r);
+    return it == rigid_.end() || !it->second->object ? nullptr : it->second->rigid();
+  };
+  for (Joint* j : joints_) {
+    btRigidBody* self = Present(j) ? bodyOf(j->GetComponent<Rigidbody>()) : nullptr;
+    // A connected body that has gone lets go; only a joint that never named one holds to the world.
+    const bool toWorld = j->connectedBody.raw() == nullptr;
+    btRigidBody* other = toWorld ? nullptr : bodyOf(j->connectedBody.get());
+    const bool ready = self && (toWorld || other) && self != other;
+    auto it = joined_.find(j);
+    if (it != joined_.end()) {
+      if (ready && it->second.self == self && it->second.other == other) continue;
+      dynamics_.removeConstraint(it->second.constraint.get());
+      joined_.erase(it);
+    }
+    if (!ready) continue;
+    std::unique_ptr<btTypedConstraint> c = j->Build(*self, other);
+    if (!c) continue;
+    dynamics_.addConstraint(c.get(), !j->enableCollision);
+    self->activate(true);
+    if (other) other->activate(true);
+    joined_[j] = {std::move(c), self, other};
   }
 }
 
@@ -1155,6 +1227,14 @@ void CapsuleCollider::Reflect(Archive& a) {
   a("radius", radius);
   a("height", height);
   a("direction", direction);
+}
+
+Joint::~Joint() {
+  if (sim_) sim_->Remove(this);
+}
+void Joint::OnEnable() { PhysicsSim::Of(world()).Add(this); }
+void Joint::OnDisable() {
+  if (sim_) sim_->Remove(this);
 }
 
 Rigidbody::~Rigidbody() {

@@ -1,5 +1,6 @@
 #include "engine/physics/register.h"
 
+#include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/pointer.h"
 
@@ -13,6 +14,9 @@ void RegisterPhysicsTypes() {
   Types::Register<MeshCollider>();
   Types::Register<Rigidbody>();
   Types::Register<CharacterBody>();
+  Types::Register<Joint>();
+  Types::Register<HingeJoint>();
+  Types::Register<ConeTwistJoint>();
   Types::Register<ColliderPointerHandler>();
 }
 

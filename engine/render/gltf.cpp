@@ -2,11 +2,13 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
 #include <span>
 
 #include "engine/core/log.h"
@@ -185,6 +187,45 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t ve
   return out;
 }
 
+// JOINTS_0: four unsigned bytes or shorts per vertex, not normalised.
+std::vector<glm::uvec4> ReadJoints(const tinygltf::Model& m, int index, const std::string& what) {
+  if (index < 0 || size_t(index) >= m.accessors.size()) throw Fail{what + " names no accessor"};
+  const tinygltf::Accessor& a = m.accessors[size_t(index)];
+  if (a.sparse.isSparse) throw Fail{what + " is a sparse accessor, which is not read"};
+  if (a.type != TINYGLTF_TYPE_VEC4) throw Fail{what + " are not sets of four"};
+  int size = 0;
+  if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) size = 1;
+  if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) size = 2;
+  if (size == 0 || a.normalized) throw Fail{what + " are not unsigned bytes or shorts"};
+  if (a.bufferView < 0 || size_t(a.bufferView) >= m.bufferViews.size())
+    throw Fail{what + " name no buffer view"};
+  const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
+  if (v.buffer < 0 || size_t(v.buffer) >= m.buffers.size()) throw Fail{what + " name no buffer"};
+  const std::vector<unsigned char>& data = m.buffers[size_t(v.buffer)].data;
+  const int stride = a.ByteStride(v);
+  const size_t element = size_t(size) * 4;
+  if (stride <= 0) throw Fail{what + " have a bad byte stride"};
+  if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset)
+    throw Fail{what + ": their buffer view runs past its buffer"};
+  if (a.count > v.byteLength || a.byteOffset > v.byteLength ||
+      (a.count > 0 && size_t(stride) * (a.count - 1) + element > v.byteLength - a.byteOffset))
+    throw Fail{what + " run past their buffer view"};
+  std::vector<glm::uvec4> out(a.count);
+  const unsigned char* base = data.data() + v.byteOffset + a.byteOffset;
+  for (size_t i = 0; i < a.count; ++i)
+    for (int c = 0; c < 4; ++c) {
+      const unsigned char* p = base + size_t(stride) * i + size_t(size) * size_t(c);
+      uint16_t s16 = 0;
+      if (size == 1) {
+        s16 = *p;
+      } else {
+        std::memcpy(&s16, p, 2);
+      }
+      out[i][c] = s16;
+    }
+  return out;
+}
+
 glm::mat4 LocalMatrix(const tinygltf::Node& n) {
   if (n.matrix.size() == 16) {
     glm::mat4 m;
@@ -207,7 +248,34 @@ glm::mat4 LocalMatrix(const tinygltf::Node& n) {
 // glTF's right-handed space into the engine's left-handed one: x is mirrored.
 const glm::mat4 kMirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
 
+// The mirror of x, on a translation, a rotation (x, y, z, w) and a matrix.
+glm::vec4 MirrorTranslation(glm::vec4 v) { return {-v.x, v.y, v.z, v.w}; }
+glm::vec4 MirrorRotation(glm::vec4 q) { return {q.x, -q.y, -q.z, q.w}; }
+
+void EngineLocal(const tinygltf::Node& n, GltfNode& out) {
+  if (n.matrix.size() == 16) {
+    glm::vec3 skew;
+    glm::vec4 perspective;
+    glm::mat4 local = kMirror * LocalMatrix(n) * kMirror;
+    if (!glm::decompose(local, out.scale, out.rotation, out.position, skew, perspective))
+      throw Fail{"node '" + n.name + "' has a matrix that is not a placement"};
+    out.rotation = glm::normalize(out.rotation);
+    return;
+  }
+  if (n.translation.size() == 3)
+    out.position = {-float(n.translation[0]), float(n.translation[1]), float(n.translation[2])};
+  if (n.rotation.size() == 4)
+    out.rotation = glm::normalize(
+        glm::quat(float(n.rotation[3]), float(n.rotation[0]), -float(n.rotation[1]), -float(n.rotation[2])));
+  if (n.scale.size() == 3) out.scale = {float(n.scale[0]), float(n.scale[1]), float(n.scale[2])};
+}
+
 class Builder {
+  struct Part {
+    GltfPart part;
+    MeshData data;
+  };
+
  public:
   Builder(const tinygltf::Model& m, GltfModel& out) : m_(m), out_(out) {}
 
@@ -229,9 +297,12 @@ class Builder {
         if (!child[i]) roots.push_back(int(i));
     }
     visited_.assign(m_.nodes.size(), false);
+    nodeOf_.assign(m_.nodes.size(), -1);
     for (int r : roots) Visit(r, -1, glm::mat4(1.0f));
     if (parts_.empty()) throw Fail{"the scene holds no triangles"};
+    Skins();
     Merge();
+    Clips();
   }
 
  private:
@@ -244,18 +315,23 @@ class Builder {
     const tinygltf::Node& n = m_.nodes[size_t(index)];
     glm::mat4 world = parentWorld * LocalMatrix(n);
     int self = int(out_.nodes.size());
-    out_.nodes.push_back({n.name.empty() ? "node " + std::to_string(index) : n.name, parent,
-                          kMirror * world * kMirror, n.mesh});
+    nodeOf_[size_t(index)] = self;
+    GltfNode node{n.name.empty() ? "node " + std::to_string(index) : n.name, parent,
+                  kMirror * world * kMirror, n.mesh};
+    EngineLocal(n, node);
+    out_.nodes.push_back(node);
     if (n.mesh >= 0) {
       if (size_t(n.mesh) >= m_.meshes.size()) throw Fail{"node " + std::to_string(index) + " names no mesh"};
+      if (n.skin >= int(m_.skins.size())) throw Fail{"node " + std::to_string(index) + " names no skin"};
       size_t first = parts_.size();
-      AddMesh(m_.meshes[size_t(n.mesh)], n.mesh, world);
+      // A skinned mesh is placed by its joints alone: its own node's transform is not applied.
+      AddMesh(m_.meshes[size_t(n.mesh)], n.mesh, n.skin >= 0 ? glm::mat4(1.0f) : world, n.skin);
       for (size_t i = first; i < parts_.size(); ++i) parts_[i].part.node = self;
     }
     for (int c : n.children) Visit(c, self, world);
   }
 
-  void AddMesh(const tinygltf::Mesh& mesh, int meshIndex, const glm::mat4& world) {
+  void AddMesh(const tinygltf::Mesh& mesh, int meshIndex, const glm::mat4& world, int skin) {
     const std::string meshName = mesh.name.empty() ? "mesh " + std::to_string(meshIndex) : mesh.name;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
     // A mirroring node transform turns the winding too; so does the mirror into the engine's space.
@@ -306,6 +382,7 @@ class Builder {
           part.data.colors.push_back({c[i * size_t(comps)], c[i * size_t(comps) + 1],
                                       c[i * size_t(comps) + 2], comps == 4 ? c[i * 4 + 3] : 1.0f});
       }
+      if (skin >= 0) ReadSkinWeights(p, count, skin, what, part);
       std::vector<uint32_t> indices;
       if (p.indices >= 0) {
         indices = ReadIndices(m_, p.indices, count, what + " indices");
@@ -322,6 +399,120 @@ class Builder {
       if (part.data.normals.empty()) part.data.ComputeNormals();
       Material(p.material, part.part, what);
       parts_.push_back(std::move(part));
+    }
+  }
+
+  void ReadSkinWeights(const tinygltf::Primitive& p, size_t count, int skin, const std::string& what,
+                       Part& part) {
+    auto j = p.attributes.find("JOINTS_0");
+    auto w = p.attributes.find("WEIGHTS_0");
+    if (j == p.attributes.end() || w == p.attributes.end())
+      throw Fail{what + " is skinned but has no JOINTS_0 and WEIGHTS_0"};
+    std::vector<glm::uvec4> joints = ReadJoints(m_, j->second, what + " JOINTS_0");
+    std::vector<float> weights = ReadFloats(m_, w->second, 4, what + " WEIGHTS_0");
+    if (joints.size() != count || weights.size() / 4 != count)
+      throw Fail{what + " has joints or weights unlike its position count"};
+    const size_t jointCount = m_.skins[size_t(skin)].joints.size();
+    for (size_t i = 0; i < count; ++i) {
+      glm::vec4 weight(weights[i * 4], weights[i * 4 + 1], weights[i * 4 + 2], weights[i * 4 + 3]);
+      for (int c = 0; c < 4; ++c) {
+        if (weight[c] < 0.0f) throw Fail{what + " has a negative weight"};
+        if (weight[c] > 0.0f && joints[i][c] >= jointCount)
+          throw Fail{what + ": joint " + std::to_string(joints[i][c]) + " is past the skin's " +
+                     std::to_string(jointCount) + " joints"};
+        if (weight[c] == 0.0f) joints[i][c] = 0;
+      }
+      // Weights that do not add up to 1 are shared out in their proportions.
+      float sum = weight.x + weight.y + weight.z + weight.w;
+      weight = sum > 0.0f ? weight / sum : glm::vec4(0.0f);
+      part.data.joints.push_back(joints[i]);
+      part.data.weights.push_back(weight);
+    }
+    part.part.skin = skin;
+  }
+
+  void Skins() {
+    for (size_t si = 0; si < m_.skins.size(); ++si) {
+      const tinygltf::Skin& skin = m_.skins[si];
+      GltfSkin out;
+      out.name = skin.name.empty() ? "skin " + std::to_string(si) : skin.name;
+      const std::string what = "skin '" + out.name + "'";
+      for (int j : skin.joints) {
+        if (j < 0 || size_t(j) >= m_.nodes.size() || nodeOf_[size_t(j)] < 0)
+          throw Fail{what + " names joint node " + std::to_string(j) + ", which is not in the scene"};
+        out.joints.push_back(nodeOf_[size_t(j)]);
+      }
+      if (skin.inverseBindMatrices >= 0) {
+        std::vector<float> m = ReadFloats(m_, skin.inverseBindMatrices, 16, what + " inverse bind matrices");
+        if (m.size() / 16 != out.joints.size())
+          throw Fail{what + " has " + std::to_string(m.size() / 16) + " inverse bind matrices for " +
+                     std::to_string(out.joints.size()) + " joints"};
+        for (size_t k = 0; k < out.joints.size(); ++k) {
+          glm::mat4 ibm = glm::make_mat4(m.data() + k * 16);
+          out.inverseBind.push_back(kMirror * ibm * kMirror);
+        }
+      } else {
+        out.inverseBind.assign(out.joints.size(), glm::mat4(1.0f));
+      }
+      out_.skins.push_back(std::move(out));
+    }
+  }
+
+  std::string PathOf(int node) const {
+    std::string path = out_.nodes[size_t(node)].name;
+    for (int p = out_.nodes[size_t(node)].parent; p >= 0; p = out_.nodes[size_t(p)].parent)
+      path = out_.nodes[size_t(p)].name + "/" + path;
+    return path;
+  }
+
+  void Clips() {
+    for (size_t ai = 0; ai < m_.animations.size(); ++ai) {
+      const tinygltf::Animation& anim = m_.animations[ai];
+      AnimationClip clip;
+      clip.name = anim.name.empty() ? "clip " + std::to_string(ai) : anim.name;
+      const std::string what = "animation '" + clip.name + "'";
+      for (size_t ci = 0; ci < anim.channels.size(); ++ci) {
+        const tinygltf::AnimationChannel& ch = anim.channels[ci];
+        const std::string where = what + " channel " + std::to_string(ci);
+        ClipChannel out;
+        if (ch.target_path == "translation") {
+          out.property = ClipProperty::Translation;
+        } else if (ch.target_path == "rotation") {
+          out.property = ClipProperty::Rotation;
+        } else if (ch.target_path == "scale") {
+          out.property = ClipProperty::Scale;
+        } else {
+          LogWarning("glTF " + where + ": '" + ch.target_path + "' is not played");
+          continue;
+        }
+        if (ch.target_node < 0 || size_t(ch.target_node) >= m_.nodes.size() ||
+            nodeOf_[size_t(ch.target_node)] < 0)
+          throw Fail{where + " moves a node that is not in the scene"};
+        out.path = PathOf(nodeOf_[size_t(ch.target_node)]);
+        if (ch.sampler < 0 || size_t(ch.sampler) >= anim.samplers.size())
+          throw Fail{where + " names no sampler"};
+        const tinygltf::AnimationSampler& sampler = anim.samplers[size_t(ch.sampler)];
+        if (sampler.interpolation == "STEP") {
+          out.interpolation = ClipInterpolation::Step;
+        } else if (sampler.interpolation == "CUBICSPLINE") {
+          out.interpolation = ClipInterpolation::CubicSpline;
+        } else {
+          out.interpolation = ClipInterpolation::Linear;
+        }
+        out.times = ReadFloats(m_, sampler.input, 1, where + " times");
+        const int comps = out.property == ClipProperty::Rotation ? 4 : 3;
+        std::vector<float> v = ReadFloats(m_, sampler.output, comps, where + " values");
+        for (size_t k = 0; k + size_t(comps) <= v.size(); k += size_t(comps)) {
+          glm::vec4 value(v[k], v[k + 1], v[k + 2], comps == 4 ? v[k + 3] : 0.0f);
+          out.values.push_back(out.property == ClipProperty::Rotation      ? MirrorRotation(value)
+                               : out.property == ClipProperty::Translation ? MirrorTranslation(value)
+                                                                           : value);
+        }
+        for (float t : out.times) clip.duration = std::max(clip.duration, t);
+        clip.channels.push_back(std::move(out));
+      }
+      if (std::string problem = clip.Check(); !problem.empty()) throw Fail{problem};
+      out_.clips.push_back(std::move(clip));
     }
   }
 
@@ -364,10 +555,11 @@ class Builder {
 
   // One mesh of every part: attributes that only some parts have are filled in for the others.
   void Merge() {
-    bool uvs = false, colors = false;
+    bool uvs = false, colors = false, skinned = false;
     for (const Part& p : parts_) {
       uvs |= !p.data.uvs.empty();
       colors |= !p.data.colors.empty();
+      skinned |= !p.data.joints.empty();
     }
     MeshData& all = out_.mesh;
     for (Part& p : parts_) {
@@ -383,6 +575,14 @@ class Builder {
         if (p.data.colors.empty()) p.data.colors.assign(n, glm::vec4(1.0f));
         all.colors.insert(all.colors.end(), p.data.colors.begin(), p.data.colors.end());
       }
+      if (skinned) {
+        // Unskinned parts keep no weights of their own: they move with their node.
+        std::vector<glm::uvec4> joints = p.data.joints;
+        std::vector<glm::vec4> weights = p.data.weights;
+        if (joints.empty()) joints.assign(n, glm::uvec4(0)), weights.assign(n, glm::vec4(0.0f));
+        all.joints.insert(all.joints.end(), joints.begin(), joints.end());
+        all.weights.insert(all.weights.end(), weights.begin(), weights.end());
+      }
       p.part.firstIndex = uint32_t(all.indices.size());
       p.part.indexCount = uint32_t(p.data.indices.size());
       for (uint32_t i : p.data.indices) all.indices.push_back(base + i);
@@ -391,14 +591,11 @@ class Builder {
     if (std::string problem = all.Check(); !problem.empty()) throw Fail{problem};
   }
 
-  struct Part {
-    GltfPart part;
-    MeshData data;
-  };
   const tinygltf::Model& m_;
   GltfModel& out_;
   std::vector<Part> parts_;
   std::vector<bool> visited_;
+  std::vector<int> nodeOf_;  // file node index to ours, -1 where not in the scene
   std::vector<int> imageOf_;
 };
 
@@ -561,6 +758,17 @@ bool WriteGltf(const std::filesystem::path& file, const GltfWriteScene& scene, s
       prim.attributes["TEXCOORD_0"] =
           AddAccessor(m, AddView(m, uv.data(), uv.size() * sizeof(glm::vec2), TINYGLTF_TARGET_ARRAY_BUFFER),
                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, uv.size());
+    if (!d.joints.empty()) {
+      std::vector<uint16_t> joints;
+      for (const glm::uvec4& j : d.joints)
+        for (int c = 0; c < 4; ++c) joints.push_back(uint16_t(j[c]));
+      prim.attributes["JOINTS_0"] = AddAccessor(
+          m, AddView(m, joints.data(), joints.size() * sizeof(uint16_t), TINYGLTF_TARGET_ARRAY_BUFFER),
+          TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4, d.joints.size());
+      prim.attributes["WEIGHTS_0"] = AddAccessor(
+          m, AddView(m, d.weights.data(), d.weights.size() * sizeof(glm::vec4), TINYGLTF_TARGET_ARRAY_BUFFER),
+          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, d.weights.size());
+    }
     prim.indices = AddAccessor(
         m, AddView(m, idx.data(), idx.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
         TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, idx.size());
@@ -575,9 +783,11 @@ bool WriteGltf(const std::filesystem::path& file, const GltfWriteScene& scene, s
     const GltfWriteNode& wn = scene.nodes[i];
     if (wn.parent >= int(i)) return fail("node '" + wn.name + "' names a later parent");
     if (wn.mesh >= int(scene.meshes.size())) return fail("node '" + wn.name + "' names no mesh");
+    if (wn.skin >= int(scene.skins.size())) return fail("node '" + wn.name + "' names no skin");
     tinygltf::Node n;
     n.name = wn.name;
     n.mesh = wn.mesh;
+    n.skin = wn.skin;
     // The mirror of x: translation x and the rotation's y and z change sign.
     if (wn.position != glm::vec3(0.0f)) n.translation = {-wn.position.x, wn.position.y, wn.position.z};
     glm::quat q = glm::normalize(wn.rotation);
@@ -591,6 +801,67 @@ bool WriteGltf(const std::filesystem::path& file, const GltfWriteScene& scene, s
   }
   m.scenes.push_back(s);
   m.defaultScene = 0;
+
+  for (const GltfWriteSkin& ws : scene.skins) {
+    if (ws.inverseBind.size() != ws.joints.size())
+      return fail("skin '" + ws.name + "' has a matrix count unlike its joint count");
+    tinygltf::Skin skin;
+    skin.name = ws.name;
+    std::vector<float> mats;
+    for (size_t k = 0; k < ws.joints.size(); ++k) {
+      if (ws.joints[k] < 0 || ws.joints[k] >= int(scene.nodes.size()))
+        return fail("skin '" + ws.name + "' names no node " + std::to_string(ws.joints[k]));
+      skin.joints.push_back(ws.joints[k]);
+      glm::mat4 g = kMirror * ws.inverseBind[k] * kMirror;
+      mats.insert(mats.end(), glm::value_ptr(g), glm::value_ptr(g) + 16);
+    }
+    skin.inverseBindMatrices =
+        AddAccessor(m, AddView(m, mats.data(), mats.size() * sizeof(float), 0), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                    TINYGLTF_TYPE_MAT4, ws.joints.size());
+    m.skins.push_back(skin);
+  }
+
+  std::vector<std::string> paths;
+  for (const GltfWriteNode& wn : scene.nodes)
+    paths.push_back(wn.parent < 0 ? wn.name : paths[size_t(wn.parent)] + "/" + wn.name);
+  for (const AnimationClip& clip : scene.clips) {
+    if (std::string problem = clip.Check(); !problem.empty()) return fail(problem);
+    tinygltf::Animation anim;
+    anim.name = clip.name;
+    for (const ClipChannel& c : clip.channels) {
+      auto node = std::find(paths.begin(), paths.end(), c.path);
+      if (node == paths.end()) return fail("clip '" + clip.name + "' moves no node '" + c.path + "'");
+      const bool rotation = c.property == ClipProperty::Rotation;
+      std::vector<float> values;
+      for (const glm::vec4& v : c.values) {
+        glm::vec4 g = rotation                                  ? MirrorRotation(v)
+                      : c.property == ClipProperty::Translation ? MirrorTranslation(v)
+                                                                : v;
+        values.insert(values.end(), {g.x, g.y, g.z});
+        if (rotation) values.push_back(g.w);
+      }
+      tinygltf::AnimationSampler sampler;
+      sampler.input = AddAccessor(m, AddView(m, c.times.data(), c.times.size() * sizeof(float), 0),
+                                  TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR, c.times.size());
+      m.accessors[size_t(sampler.input)].minValues = {c.times.front()};
+      m.accessors[size_t(sampler.input)].maxValues = {c.times.back()};
+      sampler.output = AddAccessor(m, AddView(m, values.data(), values.size() * sizeof(float), 0),
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                   rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, c.values.size());
+      sampler.interpolation = c.interpolation == ClipInterpolation::Step          ? "STEP"
+                              : c.interpolation == ClipInterpolation::CubicSpline ? "CUBICSPLINE"
+                                                                                  : "LINEAR";
+      anim.samplers.push_back(sampler);
+      tinygltf::AnimationChannel channel;
+      channel.sampler = int(anim.samplers.size() - 1);
+      channel.target_node = int(node - paths.begin());
+      channel.target_path = rotation                            ? "rotation"
+                            : c.property == ClipProperty::Scale ? "scale"
+                                                                : "translation";
+      anim.channels.push_back(channel);
+    }
+    m.animations.push_back(anim);
+  }
 
   tinygltf::TinyGLTF writer;
   writer.SetImageWriter(&KeepImageUri, nullptr);

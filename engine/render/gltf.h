@@ -1,6 +1,6 @@
-// glTF 2.0 meshes: every mesh of the file's scene, with its node transforms baked in, one part per
-// primitive with its material's base colour and base colour picture; and the writer the content
-// generators use.
+// glTF 2.0 meshes: every mesh of the file's scene, with its node transforms baked in (a skinned mesh
+// stays in its bind space), one part per primitive with its material's base colour and base colour
+// picture; skins and animation clips; and the writer the content generators use.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/clip.h"
 #include "engine/data/content.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
@@ -25,6 +26,7 @@ struct GltfPart {
   glm::vec4 baseColor{1.0f};
   int image = -1;  // into GltfModel::images, -1 for none
   int node = -1;   // into GltfModel::nodes: the node that places it
+  int skin = -1;   // into GltfModel::skins: its vertices follow that skin's joints
 };
 
 // A node of the scene in the engine's space, parents before their children.
@@ -33,6 +35,18 @@ struct GltfNode {
   int parent = -1;
   glm::mat4 world{1.0f};
   int mesh = -1;  // the file's mesh index, -1 for none
+  // Relative to its parent.
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+
+// The joints a skinned part's vertices name, by their place in `joints`, and the matrices that take
+// the mesh's bind space to each joint's space at rest.
+struct GltfSkin {
+  std::string name;
+  std::vector<int> joints;  // into GltfModel::nodes
+  std::vector<glm::mat4> inverseBind;
 };
 
 struct GltfImage {
@@ -45,6 +59,9 @@ struct GltfModel {
   std::vector<GltfPart> parts;
   std::vector<GltfImage> images;
   std::vector<GltfNode> nodes;
+  std::vector<GltfSkin> skins;
+  // Channels name their node by its path of names from the scene's roots ("Hips/Spine").
+  std::vector<AnimationClip> clips;
 };
 
 // Reads a .gltf (JSON) or .glb (binary) file held in `bytes`. Buffers and pictures it names by path
@@ -74,14 +91,24 @@ struct GltfWriteNode {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   int mesh = -1;
+  int skin = -1;  // the mesh's joints and weights name this skin's joints
+};
+struct GltfWriteSkin {
+  std::string name;
+  std::vector<int> joints;  // nodes
+  std::vector<glm::mat4> inverseBind;
 };
 struct GltfWriteScene {
   std::vector<GltfWriteNode> nodes;
   std::vector<GltfWriteMesh> meshes;
   std::vector<GltfWriteMaterial> materials;
+  std::vector<GltfWriteSkin> skins;
+  // Channel paths name nodes by their names from a root, as the reader gives them.
+  std::vector<AnimationClip> clips;
 };
 
-// Writes `file` (.gltf) and its buffer beside it (same name, .bin), from the engine's space.
+// Writes `file` (.gltf) and its buffer beside it (same name, .bin), from the engine's space. A mesh with
+// joints and weights is written as a skinned mesh of its node's skin.
 bool WriteGltf(const std::filesystem::path& file, const GltfWriteScene& scene, std::string* error);
 
 }  // namespace engine

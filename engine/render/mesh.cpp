@@ -25,6 +25,9 @@ std::string MeshData::Check() const {
     return std::to_string(uvs.size()) + " uvs for " + std::to_string(n) + " positions";
   if (!colors.empty() && colors.size() != n)
     return std::to_string(colors.size()) + " colours for " + std::to_string(n) + " positions";
+  if (joints.size() != weights.size() || (!joints.empty() && joints.size() != n))
+    return std::to_string(joints.size()) + " joint sets and " + std::to_string(weights.size()) +
+           " weight sets for " + std::to_string(n) + " positions";
   if (indices.size() % 3 != 0) return std::to_string(indices.size()) + " indices do not make whole triangles";
   for (size_t i = 0; i < indices.size(); ++i)
     if (indices[i] >= n)

@@ -10,13 +10,16 @@ namespace engine {
 
 // Triangles as index triples. Front faces wind so that cross(b - a, c - a) points out of the
 // surface, along the vertex normals. Texture coordinates have (0, 0) at the image's bottom-left.
-// normals, uvs and colours are either empty or one per position.
+// normals, uvs, colours and the skin's joints and weights are either empty or one per position.
 struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
   std::vector<uint32_t> indices;
+  // Skinned meshes: up to four joints of the skin per vertex and how much each moves it.
+  std::vector<glm::uvec4> joints;
+  std::vector<glm::vec4> weights;
 
   struct Bounds {
     glm::vec3 min{0.0f};

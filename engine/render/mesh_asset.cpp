@@ -42,6 +42,7 @@ std::unique_ptr<Entity> LoadGltf(const std::string& file, ContentSource& source)
     p.name = gp.name;
     p.baseColor = gp.baseColor;
     p.node = gp.node;
+    p.skin = gp.skin;
     p.texture = gp.image >= 0 ? textures[size_t(gp.image)].get() : nullptr;
     // The part's own vertices: those its indices reach, renumbered.
     const MeshData& all = model->mesh;
@@ -54,13 +55,22 @@ std::unique_ptr<Entity> LoadGltf(const std::string& file, ContentSource& source)
         if (!all.normals.empty()) p.data.normals.push_back(all.normals[v]);
         if (!all.uvs.empty()) p.data.uvs.push_back(all.uvs[v]);
         if (!all.colors.empty()) p.data.colors.push_back(all.colors[v]);
+        if (gp.skin >= 0) {
+          p.data.joints.push_back(all.joints[v]);
+          p.data.weights.push_back(all.weights[v]);
+        }
       }
       p.data.indices.push_back(uint32_t(remap[v]));
     }
     parts.push_back(std::move(p));
   }
   std::vector<MeshAsset::Node> nodes;
-  for (const GltfNode& n : model->nodes) nodes.push_back({n.name, n.parent, n.world});
+  for (const GltfNode& n : model->nodes)
+    nodes.push_back({n.name, n.parent, n.world, n.position, n.rotation, n.scale});
+  std::vector<MeshAsset::Skin> skins;
+  for (GltfSkin& s : model->skins) skins.push_back({s.name, std::move(s.joints), std::move(s.inverseBind)});
+  m->SetSkins(std::move(skins));
+  m->SetClips(std::move(model->clips));
   m->SetData(std::move(model->mesh));
   m->SetParts(std::move(parts), std::move(textures));
   m->SetNodes(std::move(nodes));
@@ -88,6 +98,20 @@ int MeshAsset::FindNode(std::string_view name) const {
   for (size_t i = 0; i < nodes_.size(); ++i)
     if (nodes_[i].name == name) return int(i);
   return -1;
+}
+
+std::string MeshAsset::NodePath(int node) const {
+  if (node < 0 || size_t(node) >= nodes_.size()) return {};
+  std::string path = nodes_[size_t(node)].name;
+  for (int p = nodes_[size_t(node)].parent; p >= 0; p = nodes_[size_t(p)].parent)
+    path = nodes_[size_t(p)].name + "/" + path;
+  return path;
+}
+
+const AnimationClip* MeshAsset::FindClip(std::string_view name) const {
+  for (const AnimationClip& c : clips_)
+    if (c.name == name) return &c;
+  return nullptr;
 }
 
 MeshAsset* MeshAsset::Create(MeshData data, std::string name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/clip.h"
 #include "engine/data/asset.h"
 #include "engine/render/mesh.h"
 
@@ -28,12 +29,23 @@ class MeshAsset final : public Asset {
     glm::vec4 baseColor{1.0f};
     Texture2D* texture = nullptr;  // owned by the asset; nothing for none
     int node = -1;                 // the node of nodes() that places it
+    int skin = -1;                 // of skins(): its vertices (in bind space) follow the skin's joints
   };
   // A node of the file the mesh was read from, in the engine's space; parents come first.
   struct Node {
     std::string name;
     int parent = -1;
     glm::mat4 world{1.0f};
+    // At rest, relative to its parent.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  // Joints (into nodes()) and, for each, the matrix from the mesh's bind space into the joint's.
+  struct Skin {
+    std::string name;
+    std::vector<int> joints;
+    std::vector<glm::mat4> inverseBind;
   };
 
   // Every part together (bounds, colliders); a mesh with no parts list is drawn whole.
@@ -53,6 +65,22 @@ class MeshAsset final : public Asset {
   void SetNodes(std::vector<Node> nodes) { nodes_ = std::move(nodes); }
   // The index of the node with that name, or -1.
   int FindNode(std::string_view name) const;
+  // The node's names from its root down, joined by "/".
+  std::string NodePath(int node) const;
+
+  const std::vector<Skin>& skins() const { return skins_; }
+  void SetSkins(std::vector<Skin> skins) { skins_ = std::move(skins); }
+  const std::vector<AnimationClip>& clips() const { return clips_; }
+  void SetClips(std::vector<AnimationClip> clips) { clips_ = std::move(clips); }
+  const AnimationClip* FindClip(std::string_view name) const;
+
+  // For meshes rewritten every frame (skinning): a part's vertices to change in place, and the new
+  // bounds once they are written, which counts as a change.
+  MeshData& EditPart(size_t part) { return parts_[part].data; }
+  void PartsEdited(const MeshData::Bounds& bounds) {
+    bounds_ = bounds;
+    ++version_;
+  }
 
   // Owned by the current world; lives as long as it does.
   static MeshAsset* Create(MeshData data, std::string name = "");
@@ -62,6 +90,8 @@ class MeshAsset final : public Asset {
   MeshData::Bounds bounds_;
   std::vector<Part> parts_;
   std::vector<Node> nodes_;
+  std::vector<Skin> skins_;
+  std::vector<AnimationClip> clips_;
   std::vector<std::unique_ptr<Texture2D>> textures_;
   uint64_t version_ = 0;
   uint64_t id_;

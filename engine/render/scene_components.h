@@ -78,7 +78,7 @@ struct MeshMaterial {
 };
 
 // Draws a mesh asset at its object's transform, on its object's layer.
-class MeshRenderer final : public Component {
+class MeshRenderer : public Component {
   ENGINE_TYPE(MeshRenderer, Component)
  public:
   Ref<MeshAsset> mesh;

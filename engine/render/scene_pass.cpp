@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/post_process.h"
+#include "engine/render/skinned_mesh.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -107,8 +108,11 @@ void ScenePass::Draw() {
   ++draws_;
   World& world = World::current();
   renderers_.clear();
-  for (MeshRenderer* r : world.FindAll<MeshRenderer>())
+  for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+    // Bent here, after every LateUpdate, so late turns of bones are drawn.
+    if (auto* skinned = Cast<SkinnedMeshRenderer>(r); skinned && r->enabled()) skinned->Skin();
     if (r->enabled() && r->mesh) renderers_.push_back(r);
+  }
 
   // The brightest directional light lights every camera; without one only the ambient term is left.
   Lighting lighting;

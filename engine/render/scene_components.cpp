@@ -5,6 +5,7 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
+#include "engine/render/particles.h"
 #include "engine/render/post_process.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
@@ -163,6 +164,7 @@ void Light::Reflect(Archive& a) {
 void RegisterSceneTypes() {
   Types::Register<Camera>();
   Types::Register<MeshRenderer>();
+  Types::Register<ParticleSystem>();
   Types::Register<Light>();
   Types::Register<MeshAsset>();
   RegisterPostProcessTypes();

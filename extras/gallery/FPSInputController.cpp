@@ -52,20 +52,35 @@ void FPSInputController::Update() {
   _fpsAimOperation->InputAim(in.GetMouseButton(1));
 }
 
+void FPSInputController::OnDisable() { ReleaseGun(); }
+
+void FPSInputController::ReleaseGun() {
+  GunController* gun = gunController.get();
+  if (!gun) return;
+  if (WeaponRecoil* r = gun->weaponRecoil()) r->GunFireStatus = false;
+  SetAim(*gun, false);
+}
+
+// A switched-off controller (the player is dead) passes nothing on, also from the touch buttons.
 void FPSInputController::OnFire(bool status) {
+  if (!enabled()) return;
   if (GunController* gun = gunController.get())
     if (WeaponRecoil* r = gun->weaponRecoil()) r->GunFireStatus = status;
 }
 
 void FPSInputController::OnAim(bool status) {
-  GunController* gun = gunController.get();
-  if (!gun) return;
-  if (GunMovement* m = gun->gunMovement()) m->AimStatus = status;
-  if (WeaponAim* a = gun->weaponAim()) a->AimStatus = status;
-  if (WeaponSway* s = gun->weaponSway()) s->AimStatus = status;
+  if (!enabled()) return;
+  if (GunController* gun = gunController.get()) SetAim(*gun, status);
+}
+
+void FPSInputController::SetAim(GunController& gun, bool status) {
+  if (GunMovement* m = gun.gunMovement()) m->AimStatus = status;
+  if (WeaponAim* a = gun.weaponAim()) a->AimStatus = status;
+  if (WeaponSway* s = gun.weaponSway()) s->AimStatus = status;
 }
 
 void FPSInputController::OnLook(glm::vec2 axis) {
+  if (!enabled()) return;
   if (GunController* gun = gunController.get())
     if (WeaponSway* s = gun->weaponSway()) {
       s->InputX = axis.x;
@@ -74,6 +89,7 @@ void FPSInputController::OnLook(glm::vec2 axis) {
 }
 
 void FPSInputController::OnMovementRaw(glm::vec2 axis) {
+  if (!enabled()) return;
   if (GunController* gun = gunController.get())
     if (GunMovement* m = gun->gunMovement()) {
       m->horizontalRaw = axis.x;
@@ -108,6 +124,7 @@ void FPSInputController::DropCurrentGun() {
   GunController* gun = gunController.get();
   if (!gun) return;
   if (auto* recoil = gun->onGunFireRecoil()) recoil->Remove({this, &FPSInputController::OnRecoil});
+  ReleaseGun();
   gun->transform().SetParent(nullptr, true);
   gun->OnGunDrop();
   gunController = nullptr;

@@ -26,6 +26,7 @@ class FPSInputController : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Reflect(engine::Archive& a) override;
 
@@ -35,6 +36,9 @@ class FPSInputController : public engine::Behaviour {
   void OnLook(glm::vec2 axis);
   void OnMovementRaw(glm::vec2 axis);
   void OnRecoil(glm::vec2 kick);
+  // Lets go of the held gun's trigger and sights: input that stops reaching it must not stay pressed.
+  void ReleaseGun();
+  static void SetAim(GunController& gun, bool status);
 
   FPS_Fire_Operation* _fpsFireOperation = nullptr;  // owned by the hub
   FPS_Aim_Operation* _fpsAimOperation = nullptr;

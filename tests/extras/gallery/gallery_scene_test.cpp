@@ -23,6 +23,7 @@
 #include "extras/Register.h"
 #include "extras/gallery/FPSInputController.h"
 #include "extras/gallery/FPSInputUIForm.h"
+#include "extras/gallery/FPSOperations.h"
 #include "extras/gallery/GunController.h"
 #include "extras/gallery/Health.h"
 #include "extras/gallery/HealthDisplay.h"
@@ -81,15 +82,24 @@ class GalleryScene : public ::testing::Test {
 };
 
 TEST_F(GalleryScene, TheDeadPlayerFreezesTopplesAndStandsAgainAtTheResetPointWithFullHealth) {
+  // On a phone, where the fire button can be held down through the death.
+  engine::Platform::Get().id = engine::platform_id::kAndroid;
   Load();
+  GunController* pistol = TakeThePistol();
+  auto* fire = InputManager::Instance()->GetOperation<FPS_Fire_Operation>();
   InputManager* hub = InputManager::Instance();
   ASSERT_NE(hub, nullptr);
   // Walked off somewhere before the fatal hit.
   player->transform().SetPosition({-2.0f, 0.0f, 3.0f});
   w.StepFrames(5);
+  fire->InputFire(true);
+  w.StepFrames(20);
+  const int shots = pistol->weaponRecoil()->shotCount();
+  EXPECT_GT(shots, 0);
   health->TakeDamage(150);
   EXPECT_TRUE(HasReport("player: died"));
-  w.StepFrames(3);  // the freeze takes effect after the frame's end and a physics step
+  fire->InputFire(true);  // the finger still on the button
+  w.StepFrames(3);        // the freeze takes effect after the frame's end and a physics step
   EXPECT_TRUE(hub->Disable());
   EXPECT_FALSE(player->GetComponent<engine::CharacterBody>()->enabled());
   EXPECT_FALSE(player->GetComponent<FPSInputController>()->enabled());
@@ -100,6 +110,7 @@ TEST_F(GalleryScene, TheDeadPlayerFreezesTopplesAndStandsAgainAtTheResetPointWit
   health->TakeDamage(10);  // a hit while down changes nothing
   EXPECT_LE(health->currentHealth, 0.0f);
   EXPECT_FALSE(HasReport("player: respawned"));
+  EXPECT_EQ(pistol->weaponRecoil()->shotCount(), shots) << "a dead player's gun does not fire";
 
   w.StepFrames(100);  // past the 3 s of the reset delay
   EXPECT_TRUE(HasReport("player: respawned"));

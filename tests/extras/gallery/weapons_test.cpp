@@ -301,8 +301,11 @@ TEST_F(HoldAndDrop, AGunTakenUpRidesInTheHandsAndADroppedOneIsAFreeBodyAgain) {
   ExpectHeld(*pistol, root, false);
   ExpectHeld(*rifle, root, true);
   EXPECT_EQ(pistol->weaponRecoil()->onGunFireRecoil.size(), 0u) << "the dropped gun no longer turns the view";
+  InputManager::Instance()->GetOperation<FPS_Fire_Operation>()->InputFire(true);
+  InputManager::Instance()->GetOperation<FPS_Aim_Operation>()->InputAim(true);
   player->DropCurrentGun();
   ExpectHeld(*rifle, root, false);
+  EXPECT_FALSE(rifle->weaponRecoil()->GunFireStatus) << "a dropped gun does not go on firing by itself";
   EXPECT_EQ(player->gunController.get(), nullptr);
 }
 

@@ -118,4 +118,27 @@ TEST(GalleryShot, TheHeldGunADummyAndTheHealthBarShowInAWindow) {
   fs::remove_all(dir);
 }
 
+TEST(GalleryShot, TheMuzzleFlashesInTheFrameOfTheShot) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("gallery_flash_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string ready = "wait 30\naim Pistol\nwait 2\nclick\nwait 40\naim Dummy2\nwait 20\n";
+  auto still = Shoot(dir, "--scene Gallery", ready, "still");
+  auto fired = Shoot(dir, "--scene Gallery", ready + "fire\n", "fired");
+  ASSERT_TRUE(still && fired);
+  // Just past the muzzle, above the gun's barrel: white-hot where the flash is, the grey range otherwise.
+  auto hot = [](const engine::Image& image) {
+    int n = 0;
+    for (int y = 420; y < 540; ++y)
+      for (int x = 700; x < 880; ++x) {
+        const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
+        if (p[0] > 245 && p[1] > 225) ++n;
+      }
+    return n;
+  };
+  EXPECT_LT(hot(*still), 50);
+  EXPECT_GT(hot(*fired), 400);
+  fs::remove_all(dir);
+}
+
 }  // namespace

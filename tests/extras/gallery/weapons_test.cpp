@@ -2,6 +2,7 @@
 // health and death, stowing against a wall, holding and dropping, and the desktop and phone input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/report.h"
 #include "engine/input/input.h"
+#include "engine/math/math3d.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
@@ -234,6 +236,95 @@ TEST_F(Weapons, AGunPitchesUpAgainstAWallAndAimsOnlyWhenClear) {
     w.Destroy(hands);
     w.Destroy(wall);
     w.Step();
+  }
+}
+
+TEST_F(Weapons, TheSwayFollowsTheLookWithinItsLimitsAndUsesTheAimSetWhileAiming) {
+  Object* o = w.CreateObject("Sway");
+  o->transform().localPosition = {0.1f, 0.0f, 0.0f};
+  auto* sway = o->AddComponent<WeaponSway>();
+  sway->HipAmount = 0.01f;
+  sway->HipMaxAmount = 0.03f;
+  sway->HipSmoothAmount = 1000.0f;  // there in one frame
+  sway->HipTiltAmount = 2.0f;
+  sway->HipMaxTiltAmount = 8.0f;
+  sway->HipSmoothTiltAmount = 1000.0f;
+  sway->HipTiltY = false;
+  sway->AimAmount = 0.001f;
+  sway->AimMaxAmount = 0.03f;
+  sway->AimSmoothAmount = 1000.0f;
+  sway->AimTiltAmount = 0.5f;
+  sway->AimMaxTiltAmount = 8.0f;
+  sway->AimSmoothTiltAmount = 1000.0f;
+  sway->AimTiltY = true;
+  w.Step();
+  struct Case {
+    const char* name;
+    glm::vec2 look;
+    bool aiming;
+    glm::vec3 offset;   // from where it started
+    glm::vec3 degrees;  // the tilt, as Euler angles (z, then x, then y)
+  };
+  const Case cases[] = {
+      {"a small look, from the hip", {1.0f, -2.0f}, false, {0.01f, -0.02f, 0}, {4.0f, 0, 2.0f}},
+      {"a big look is held at the limits", {10.0f, 10.0f}, false, {0.03f, 0.03f, 0}, {-8.0f, 0, 8.0f}},
+      {"aiming: the smaller set, turning about y too", {10.0f, 0.0f}, true, {0.01f, 0, 0}, {0, 5.0f, 5.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sway->InputX = c.look.x;
+    sway->InputY = c.look.y;
+    sway->AimStatus = c.aiming;
+    w.Step();
+    EXPECT_NEAR(glm::length(o->transform().localPosition - (glm::vec3(0.1f, 0, 0) + c.offset)), 0.0f, 1e-5f);
+    const glm::quat expected = engine::EulerToQuat(c.degrees);
+    EXPECT_NEAR(std::fabs(glm::dot(o->transform().localRotation, expected)), 1.0f, 1e-5f);
+  }
+}
+
+TEST_F(Weapons, TheWalkBobSwingsWiderWhileWalkingAndTheTurnRollIsHeldAtItsLimit) {
+  Object* o = w.CreateObject("Bob");
+  auto* bob = o->AddComponent<GunMovement>();
+  bob->verticalSwayAmount = 0.01f;
+  bob->horiztonalSwayAmount = 0.02f;
+  bob->swaySpeed = 2.0f;
+  bob->HipMultiplier = 0.5f;
+  bob->MovementMultiplier = 2.0f;
+  bob->MovementSpeedMultiplier = 4.0f;
+  bob->SmoothAmount = 1000.0f;
+  auto widest = [&](int frames) {
+    float x = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      w.Step();
+      x = std::max(x, std::fabs(o->transform().localPosition.x));
+    }
+    return x;
+  };
+  const float standing = widest(256);
+  EXPECT_NEAR(standing, 0.02f * 0.5f, 1e-3f) << "the hip multiplier alone";
+  bob->verticalRaw = 1.0f;
+  bob->horizontalRaw = 1.0f;  // counted once: the sum is capped at 1
+  const float walking = widest(256);
+  EXPECT_NEAR(walking, 0.02f * (0.5f + 2.0f), 2e-3f);
+
+  Object* body = w.CreateObject("Body");
+  Object* tilt = w.CreateObject("Tilt", body);
+  auto* roll = tilt->AddComponent<WeaponMovement>();
+  roll->RoationMultiplier = 2.0f;
+  roll->MaxRoationAngle = 6.0f;
+  body->transform().SetEulerAngles({0, 358.0f, 0});
+  w.Step();
+  struct Turn {
+    float yaw;
+    float roll;  // degrees, read back in (-180, 180]
+  };
+  for (Turn t : {Turn{359.0f, 2.0f}, Turn{2.0f, 6.0f}, Turn{1.0f, -2.0f}, Turn{300.0f, -6.0f}}) {
+    SCOPED_TRACE(t.yaw);
+    body->transform().SetEulerAngles({0, t.yaw, 0});
+    w.Step();
+    float z = tilt->transform().localEulerAngles().z;
+    if (z > 180.0f) z -= 360.0f;
+    EXPECT_NEAR(z, t.roll, 1e-3f) << "across north the turn is the short way round";
   }
 }
 

@@ -112,9 +112,9 @@ TEST(GalleryShot, TheHeldGunADummyAndTheHealthBarShowInAWindow) {
   EXPECT_GT(
       count(480, 330, 700, 440, [](int r, int g, int b) { return r > 120 && r * 2 > g * 3 && b * 2 < r; }),
       900);
-  // The health bar in the lower left: red, with its white number.
-  EXPECT_GT(count(30, 650, 320, 695, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
-  EXPECT_GT(BrightPixels(*shot, 140, 655, 210, 690), 60) << "no health number";
+  // The health bar in the upper left, clear of the phone's joystick: red, with its white number.
+  EXPECT_GT(count(30, 28, 320, 66, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
+  EXPECT_GT(BrightPixels(*shot, 140, 30, 210, 64), 60) << "no health number";
   fs::remove_all(dir);
 }
 

@@ -1,7 +1,7 @@
 // make-gallery: writes the shooting gallery's meshes as glTF files into the content folder, from the
 // engine's primitive shapes: the range's floor, a unit block for its walls and cover (the scene scales
-// it, and its box colliders take the same scale), a crate, the gun table, a low-poly pistol with the
-// hands that hold it, its bullet, and the practice dummies' body and head.
+// it, and its box colliders take the same scale), a crate, the gun table, a low-poly pistol and carbine
+// with the hands that hold them, their bullet, and the practice dummies' body and head.
 //   make-gallery [CONTENT_DIR]   (default: content)
 #include <cmath>
 #include <filesystem>
@@ -73,6 +73,17 @@ int main(int argc, char** argv) {
   Append(pistol, engine::MakeBox({0.006f, 0.008f, 0.01f}), {0.0f, 0.072f, 0.15f});   // front sight
   Append(pistol, engine::MakeBox({0.024f, 0.008f, 0.01f}), {0.0f, 0.072f, -0.03f});  // rear sight
 
+  // A carbine, also barrel along +z from where the hand grips it: receiver, barrel, handguard, stock,
+  // magazine, grip and a raised sight rail.
+  MeshData rifle;
+  Append(rifle, engine::MakeBox({0.04f, 0.06f, 0.3f}), {0.0f, 0.04f, 0.05f});                   // receiver
+  Append(rifle, engine::MakeBox({0.016f, 0.016f, 0.26f}), {0.0f, 0.05f, 0.33f});                // barrel
+  Append(rifle, engine::MakeBox({0.036f, 0.04f, 0.16f}), {0.0f, 0.04f, 0.26f});                 // handguard
+  Append(rifle, engine::MakeBox({0.034f, 0.07f, 0.22f}), {0.0f, 0.02f, -0.2f});                 // stock
+  Append(rifle, engine::MakeBox({0.026f, 0.12f, 0.05f}), {0.0f, -0.05f, 0.1f}, AboutX(10.0f));  // magazine
+  Append(rifle, engine::MakeBox({0.028f, 0.09f, 0.04f}), {0.0f, -0.03f, -0.02f}, AboutX(-15.0f));  // grip
+  Append(rifle, engine::MakeBox({0.02f, 0.014f, 0.2f}), {0.0f, 0.077f, 0.05f});  // sight rail
+
   // Forearms reaching from below the view to the grip.
   MeshData hands;
   Append(hands, engine::MakeBox({0.06f, 0.06f, 0.3f}), {0.04f, -0.1f, -0.2f}, AboutX(-25.0f));
@@ -96,6 +107,7 @@ int main(int argc, char** argv) {
             WriteMesh(dir, "Crate", crate, {"Crate", {0.55f, 0.4f, 0.22f, 1}, "", false}, error) &&
             WriteMesh(dir, "Table", table, {"Steel", {0.3f, 0.32f, 0.35f, 1}, "", false}, error) &&
             WriteMesh(dir, "Pistol", pistol, {"Gunmetal", {0.16f, 0.17f, 0.19f, 1}, "", false}, error) &&
+            WriteMesh(dir, "Rifle", rifle, {"Polymer", {0.12f, 0.13f, 0.11f, 1}, "", false}, error) &&
             WriteMesh(dir, "Hands", hands, {"Glove", {0.25f, 0.2f, 0.15f, 1}, "", false}, error) &&
             WriteMesh(dir, "Bullet", bullet, {"Brass", {1.0f, 0.8f, 0.3f, 1}, "", false}, error) &&
             WriteMesh(dir, "DummyBody", body, {"Canvas", {0.85f, 0.45f, 0.2f, 1}, "", false}, error) &&

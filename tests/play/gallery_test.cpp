@@ -86,6 +86,20 @@ TEST_F(GalleryPlay, AimingDownTheSightsPutsTheShotWhereTheViewPoints) {
       << run.out;
 }
 
+TEST_F(GalleryPlay, TheRifleTakenUpDropsThePistolAndFiresFasterWhileTheTriggerIsHeld) {
+  GameRun run = Launch("--scene Gallery",
+                       "wait 30\naim Pistol\nwait 2\nclick\nwait 30\naim Rifle\nwait 2\nclick\nwait 30\n"
+                       "aim Dummy1\nwait 2\nfire 40\nwait 60\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"gun: held Pistol", "tip: 拿起步枪", "gun: dropped Pistol", "gun: held Rifle",
+                                "sound: impact Pistol", "shot: hit Dummy1 Body", "shot: hit Dummy1 Body",
+                                "shot: hit Dummy1 Body", "target: Dummy1 died"}))
+      << run.out;
+  // 40 frames held at 600 shots a minute: the first at once, then one each 0.1 s; the kick climbs the
+  // view off the dummy once it has fallen.
+  EXPECT_EQ(Count(run.out, "shot: "), 7u) << run.out;
+}
+
 TEST(GalleryShot, TheHeldGunADummyAndTheHealthBarShowInAWindow) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("gallery_shot_" + std::to_string(::getpid()));

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/data_folder.h"
+#include "app/gallery_verbs.h"
 #include "app/interact_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
@@ -206,6 +207,7 @@ int RunGame(const Options& options) {
       return true;
     });
     AddInteractVerbs(world, *script);
+    AddGalleryVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;

@@ -30,6 +30,11 @@ class Script {
   // A check of a verb's words made when the script is loaded, so a misspelled argument fails the run
   // before it starts, as a misspelled verb does.
   void AddCheck(std::string verb, Verb check) { checks_[std::move(verb)] = std::move(check); }
+  // A verb added before (nullptr: none), so a later one of the same name can hand lines on to it.
+  const Verb* FindVerb(const std::string& name) const {
+    auto it = verbs_.find(name);
+    return it == verbs_.end() ? nullptr : &it->second.run;
+  }
   // Called once per frame: runs lines until one asks to wait. Answers false on a failed line.
   bool Advance(std::string& error);
   // Called by a verb as it runs: the script then waits `frames` frames, as `wait` would.

@@ -2,6 +2,7 @@
 
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
+#include "extras/gallery/Register.h"
 #include "extras/keypad/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
@@ -104,6 +105,7 @@ void RegisterGameTypes() {
   RegisterConsoleTypes();
   RegisterEasterEggTypes();
   RegisterKeypadTypes();
+  RegisterGalleryTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

@@ -42,6 +42,8 @@ constexpr Sound kSounds[] = {
     {"sound/impact/Knock1.wav", 0.25, 95, 1, 0.6f, 18, 0.4f},
     {"sound/impact/Knock2.wav", 0.25, 120, 1, 0.6f, 18, 0.4f},
     {"sound/impact/Knock3.wav", 0.25, 140, 1, 0.6f, 18, 0.4f},
+    // The gallery's pistol: a short, loud crack that is nearly all noise.
+    {"sound/gallery/GunShot.wav", 0.2, 70, 1, 0.8f, 26, 0.9f},
 };
 
 bool EndsWith(const std::string& s, const char* suffix) {

@@ -309,6 +309,7 @@ class GlRenderer final : public Renderer {
   void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material, uint32_t textureId,
                   std::span<const LocalLight> lights) override;
   void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) override;
+  void DoDrawParticles(const MeshData& quads, ParticleBlend blend) override;
   void DoBeginShadowPass(const glm::mat4& lightViewProj) override;
   void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) override;
   void DoEndShadowPass() override;
@@ -360,6 +361,7 @@ class GlRenderer final : public Renderer {
   std::unordered_map<uint32_t, GlMesh> meshes_;
   GLuint white_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0, lineEbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0, particleColorVbo_ = 0, particleEbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
   size_t uiIndexQuads_ = 0;
   glm::mat4 viewProj_{1.0f};
@@ -482,6 +484,19 @@ bool GlRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
 
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleColorVbo_);
+  glGenBuffers(1, &particleEbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, particleColorVbo_);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiEbo_);
@@ -530,9 +545,10 @@ GlRenderer::~GlRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
   if (white_) glDeleteTextures(1, &white_);
-  GLuint vaos[] = {lineVao_, uiVao_}, buffers[] = {lineVbo_, lineEbo_, uiVbo_, uiEbo_};
-  glDeleteVertexArrays(2, vaos);
-  glDeleteBuffers(4, buffers);
+  GLuint vaos[] = {lineVao_, uiVao_, particleVao_},
+         buffers[] = {lineVbo_, lineEbo_, uiVbo_, uiEbo_, particleVbo_, particleColorVbo_, particleEbo_};
+  glDeleteVertexArrays(3, vaos);
+  glDeleteBuffers(7, buffers);
 }
 
 GLuint GlRenderer::TextureName(uint32_t id) const {
@@ -844,6 +860,44 @@ void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
   glDisable(GL_CULL_FACE);
   glDrawElements(GL_TRIANGLES, GLsizei(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
   glEnable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DoDrawParticles(const MeshData& quads, ParticleBlend blend) {
+  const Program& p = mesh_[size_t(ShaderKind::UnlitColor)];
+  glUseProgram(p.name);
+  glm::mat4 identity(1.0f);
+  glm::mat3 identity3(1.0f);
+  glm::vec4 white(1.0f);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniform4fv(p.color, 1, glm::value_ptr(white));
+  for (const Extra& e : p.extras) {
+    if (e.type == GL_FLOAT)
+      glUniform1f(e.location, 0.0f);
+    else
+      glUniform1i(e.location, 0);
+  }
+  glBindVertexArray(particleVao_);
+  glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+  glVertexAttrib2f(2, 0.0f, 0.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.positions.size() * sizeof(glm::vec3)),
+               quads.positions.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, particleColorVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.colors.size() * sizeof(glm::vec4)), quads.colors.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.indices.size() * sizeof(uint32_t)),
+               quads.indices.data(), GL_STREAM_DRAW);
+  // Seen through the scene's depth but leaving it alone, so particles do not cut each other.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  if (blend == ParticleBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  glDrawElements(GL_TRIANGLES, GLsizei(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 

@@ -50,6 +50,14 @@ class NullRenderer final : public Renderer {
     DepthOfFieldParams params;
   };
   const std::vector<PostPass>& postPasses() const { return postPasses_; }
+  // The frame's particle draws, in order: one per particle system a camera drew.
+  struct ParticleDraw {
+    int camera = 0;
+    int count = 0;  // particles
+    ParticleBlend blend = ParticleBlend::Additive;
+    glm::vec3 centre{0.0f};  // the average of their positions
+  };
+  const std::vector<ParticleDraw>& particleDraws() const { return particleDraws_; }
   // Off, draws are only counted (benchmarks).
   bool recordDraws = true;
 
@@ -69,6 +77,7 @@ class NullRenderer final : public Renderer {
     draws_.clear();
     passes_.clear();
     postPasses_.clear();
+    particleDraws_.clear();
     camera_ = 0;
   }
   void DoBeginCamera(const CameraParams& camera, uint32_t target, glm::ivec4, glm::ivec2 size) override {
@@ -87,6 +96,13 @@ class NullRenderer final : public Renderer {
     for (const LocalLight& l : lights) d.lights.push_back(l.position);
   }
   void DoDrawLine(const MeshData&, const glm::vec4&) override {}
+  void DoDrawParticles(const MeshData& quads, ParticleBlend blend) override {
+    if (!recordDraws) return;
+    glm::vec3 sum(0.0f);
+    for (const glm::vec3& p : quads.positions) sum += p;
+    int count = int(quads.positions.size() / 4);
+    particleDraws_.push_back({camera_, count, blend, sum / float(quads.positions.size())});
+  }
   void DoBeginShadowPass(const glm::mat4&) override {}
   void DoDrawShadowCaster(uint32_t, const glm::mat4&) override {}
   void DoEndShadowPass() override {}
@@ -106,6 +122,7 @@ class NullRenderer final : public Renderer {
   std::vector<UiMaterialRun> uiMaterialRuns_;
   std::vector<Pass> passes_;
   std::vector<PostPass> postPasses_;
+  std::vector<ParticleDraw> particleDraws_;
   int camera_ = 0;
 };
 

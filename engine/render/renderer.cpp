@@ -319,6 +319,35 @@ void Renderer::DrawLineStrip(std::span<const glm::vec3> points, float width, con
   DoDrawLine(ribbon, color);
 }
 
+void Renderer::DrawParticles(std::span<const ParticleQuad> quads, ParticleBlend blend) {
+  if (!inCamera_) {
+    Reject("DrawParticles outside a camera pass");
+    return;
+  }
+  if (quads.empty()) return;
+  // Turned to the camera's own axes, not toward its position: neighbours stay parallel.
+  glm::mat4 view = camera_.ViewMatrix();
+  glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+  glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+  MeshData m;
+  m.positions.reserve(quads.size() * 4);
+  m.colors.reserve(quads.size() * 4);
+  m.indices.reserve(quads.size() * 6);
+  for (const ParticleQuad& q : quads) {
+    if (!(q.size > 0.0f)) continue;
+    glm::vec3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
+    auto base = uint32_t(m.positions.size());
+    m.positions.insert(m.positions.end(),
+                       {q.position - r - u, q.position + r - u, q.position + r + u, q.position - r + u});
+    m.colors.insert(m.colors.end(), {q.color, q.color, q.color, q.color});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  if (m.indices.empty()) return;
+  stats_.particles += int(m.positions.size() / 4);
+  stats_.triangles += int(m.triangleCount());
+  DoDrawParticles(m, blend);
+}
+
 void Renderer::EndCamera() {
   if (!inCamera_) {
     Reject("EndCamera without a camera pass");

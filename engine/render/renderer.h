@@ -14,6 +14,7 @@
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_quad.h"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ struct RenderStats {
   int shadowCasters = 0;  // meshes drawn into the shadow map
   int triangles = 0;      // of meshes and line ribbons
   int lineStrips = 0;
+  int particles = 0;  // camera-facing particle squares
   int quads = 0;
   int postPasses = 0;  // depth-of-field passes
   int batches = 0;     // 2D draws after grouping
@@ -138,6 +140,8 @@ class Renderer {
   // What a scene pass left out of the camera's view; counted only.
   void NoteCulled(int count) { stats_.culled += count; }
   void DrawLineStrip(std::span<const glm::vec3> points, float width, const glm::vec4& color);
+  // Squares turned to face the camera, drawn over the scene without writing depth.
+  void DrawParticles(std::span<const ParticleQuad> quads, ParticleBlend blend);
   void EndCamera();
   // Outside a camera pass: blurs `source` (a target with a depth texture) by depth into `destination`
   // (none: the screen) over `rect`, pixels of the destination from its bottom-left.
@@ -179,6 +183,8 @@ class Renderer {
   virtual void DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Material& material,
                           uint32_t textureId, std::span<const LocalLight> lights) = 0;
   virtual void DoDrawLine(const MeshData& ribbon, const glm::vec4& color) = 0;
+  // Four coloured vertices and two triangles per particle, in world space.
+  virtual void DoDrawParticles(const MeshData& quads, ParticleBlend blend) = 0;
   virtual void DoBeginShadowPass(const glm::mat4& lightViewProj) = 0;
   virtual void DoDrawShadowCaster(uint32_t meshId, const glm::mat4& model) = 0;
   virtual void DoEndShadowPass() = 0;

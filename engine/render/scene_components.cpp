@@ -5,6 +5,7 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
+#include "engine/render/particles.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/virtual_camera.h"
@@ -165,6 +166,7 @@ void RegisterSceneTypes() {
   Types::Register<Camera>();
   Types::Register<MeshRenderer>();
   Types::Register<SkinnedMeshRenderer>();
+  Types::Register<ParticleSystem>();
   Types::Register<Light>();
   Types::Register<MeshAsset>();
   RegisterPostProcessTypes();

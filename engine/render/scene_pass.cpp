@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/particles.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/scene/world.h"
@@ -135,6 +136,9 @@ void ScenePass::Draw() {
     }
   }
   renderer_.SetLighting(lighting);
+  particleSystems_.clear();
+  for (ParticleSystem* p : world.FindAll<ParticleSystem>())
+    if (p->enabled() && p->particleCount() > 0) particleSystems_.push_back(p);
   if (shadows && !renderers_.empty()) DrawShadowMap(lighting.direction);
 
   for (Camera* camera : Camera::allCameras()) DrawCamera(*camera);
@@ -250,11 +254,27 @@ void ScenePass::DrawCamera(Camera& camera) {
     }
     renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
+  DrawParticles(camera, eye, forward);
   renderer_.EndCamera();
   if (post)
     renderer_.DrawDepthOfField(post, params.target, rect,
                                {dof->focusDistance, dof->blurStart, dof->blurRange, dof->maxRadius,
                                 params.nearClip, params.farClip});
+}
+
+void ScenePass::DrawParticles(Camera& camera, const glm::vec3& eye, const glm::vec3& forward) {
+  particleOrder_.clear();
+  for (ParticleSystem* p : particleSystems_)
+    if (camera.SeesLayer(p->object().layer))
+      particleOrder_.push_back({glm::dot(p->worldCentre() - eye, forward), p});
+  std::stable_sort(particleOrder_.begin(), particleOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, p] : particleOrder_) {
+    if (depth < 0.0f) continue;  // behind the camera
+    quads_.clear();
+    p->AppendQuads(quads_);
+    renderer_.DrawParticles(quads_, p->blend);
+  }
 }
 
 void ScenePass::Evict() {

@@ -10,11 +10,14 @@
 
 namespace engine {
 
+class ParticleSystem;
+
 // One per renderer; call Draw inside the renderer's frame, before the interface is submitted.
 // Per camera: mesh renderers on its layers are culled against its frustum, opaque ones are drawn
 // front to back, transparent ones (material alpha below 1) back to front after them. Lit materials
 // get the brightest directional light and the nearest point and spot lights that reach them; when that
 // light has shadows, casting renderers are drawn into its shadow map first, over the scene's bounds.
+// Particle systems come last, furthest first, over everything.
 class ScenePass {
  public:
   explicit ScenePass(Renderer& renderer) : renderer_(renderer) {}
@@ -51,6 +54,7 @@ class ScenePass {
   RenderTarget PostTargetOf(Camera& camera, glm::ivec2 size);
   Texture TextureOf(Texture2D& texture);
   void DrawCamera(Camera& camera);
+  void DrawParticles(Camera& camera, const glm::vec3& eye, const glm::vec3& forward);
   void DrawShadowMap(const glm::vec3& lightDirection);
   void Evict();
 
@@ -69,10 +73,13 @@ class ScenePass {
   // Gathered once a frame, shared by every camera.
   std::vector<MeshRenderer*> renderers_;
   std::vector<LocalLight> localLights_;
+  std::vector<ParticleSystem*> particleSystems_;
   // Scratch kept between frames so a frame allocates nothing once warm.
   std::vector<Item> items_;
   std::vector<std::pair<float, int>> nearest_;
   std::vector<LocalLight> chosen_;
+  std::vector<std::pair<float, ParticleSystem*>> particleOrder_;
+  std::vector<ParticleQuad> quads_;
 };
 
 }  // namespace engine

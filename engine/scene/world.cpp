@@ -277,6 +277,23 @@ void World::Destroy(Object* object) {
   pendingRaw_.push_back(object);
 }
 
+namespace {
+Routine DestroyLater(Ref<Object> object, double seconds) {
+  co_await WaitSeconds(seconds);
+  if (Object* o = object.get()) o->world().Destroy(o);
+}
+}  // namespace
+
+void World::Destroy(Object* object, float delaySeconds) {
+  if (!object || !object->alive()) return;
+  if (!(delaySeconds > 0.0f)) {
+    Destroy(object);
+    return;
+  }
+  // An engine routine: it outlives the object's own behaviours, and reads nothing once it has gone.
+  scheduler_->Start(DestroyLater(Ref<Object>(object), delaySeconds), nullptr);
+}
+
 void World::Destroy(Component* component) {
   if (!component || !component->alive()) return;
   if (auto* b = dynamic_cast<Behaviour*>(component)) b->StopAllRoutines();

@@ -86,6 +86,9 @@ class World {
   // Gone at once for every reference; hooks run in this frame's late phase, children first.
   void Destroy(Object* object);
   void Destroy(Component* component);
+  // Destroys the object once `delaySeconds` of scaled game time have passed (at once for 0 or less);
+  // nothing happens when it has gone by then.
+  void Destroy(Object* object, float delaySeconds);
   // Hooks run now; memory is freed at a safe point of the frame.
   void DestroyImmediate(Object* object);
   void DestroyImmediate(Component* component);

@@ -62,6 +62,8 @@ std::string HelpText() {
          "  put                put the carried object where the view rests (waits for a surface)\n"
          "  drop               throw the carried object\n"
          "  drag NAME DX DY N  press the on-screen control NAME, move DX DY pixels, hold N frames, lift\n"
+         "  press NAME         point at the object NAME through the camera and click it (waits until it "
+         "shows)\n"
          "  quit               quit the game\n"
          "tap, choose and next try again each frame until the game takes them, and fail after 600 frames.\n"
          "\n"

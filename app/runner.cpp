@@ -13,6 +13,7 @@
 
 #include "app/data_folder.h"
 #include "app/interact_verbs.h"
+#include "app/prison_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
@@ -206,6 +207,7 @@ int RunGame(const Options& options) {
       return true;
     });
     AddInteractVerbs(world, *script);
+    AddPointerVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;

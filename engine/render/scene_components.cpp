@@ -5,6 +5,7 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
@@ -164,6 +165,7 @@ void RegisterSceneTypes() {
   Types::Register<Camera>();
   Types::Register<MeshRenderer>();
   Types::Register<Light>();
+  Types::Register<LineRenderer>();
   Types::Register<MeshAsset>();
   RegisterPostProcessTypes();
   RegisterVirtualCameraTypes();

@@ -13,7 +13,7 @@
 
 #include "app/data_folder.h"
 #include "app/interact_verbs.h"
-#include "app/prison_verbs.h"
+#include "app/pointer_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"

@@ -37,6 +37,7 @@ void Printer::PushPaper() {
   engine::Transform& t = sheet->transform();
   t.SetLocalEulerAngles(spawnLocalEuler);
   t.localPosition = glm::vec3(0.0f);
+  // A template that brings its own body keeps it; a second body on one object would fight the first.
   engine::Rigidbody* body = sheet->GetComponent<engine::Rigidbody>();
   if (!body) body = sheet->AddComponent<engine::Rigidbody>();
   body->AddForce(transform().forward() * printForce);

@@ -1,4 +1,4 @@
-#include "app/prison_verbs.h"
+#include "app/pointer_verbs.h"
 
 #include <string>
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/report_lines.h"
+#include "common/test_paths.h"
 #include "engine/core/log.h"
+#include "engine/data/content.h"
+#include "engine/data/scene_file.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -539,6 +543,50 @@ TEST(PrisonCheatDialogue, WaitsHiddenThenShowsEachLineAndFinishesAfterTheLast) {
   d.Open();
   EXPECT_EQ(d.finished, 2);
   EXPECT_EQ(d.text->text(), "隔壁的老王。");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shipped cell.
+
+// Its table reads without a warning, and every line names a set of the cell's own objects that fills the
+// budget exactly, so each ending can be reached; at least one full set has no line and falls back.
+TEST(PrisonContent, EveryShippedEndingIsAFullSetOfTheCellsObjects) {
+  engine::World world;
+  RegisterGameTypes();
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(test_paths::Content()));
+  engine::LogCapture log;
+  engine::LoadSceneFile(world, "Prison");
+  PrisonGameLogic* logic = world.FindFirst<PrisonGameLogic>();
+  ASSERT_TRUE(logic);
+  for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+  std::map<std::string, uint32_t> prices;
+  for (const auto& ref : logic->ObjectList) {
+    ASSERT_TRUE(ref.get());
+    prices[ref->ObjName()] = ref->Cost();
+  }
+  ASSERT_GE(prices.size(), 3u);
+  ASSERT_FALSE(logic->EndingCompare().empty());
+  for (const auto& [key, ending] : logic->EndingCompare()) {
+    uint32_t sum = 0;
+    std::string names;
+    for (const std::string& n : key) {
+      names += n + " ";
+      ASSERT_TRUE(prices.count(n)) << "'" << n << "' is no object of the cell";
+      sum += prices[n];
+    }
+    EXPECT_EQ(sum, logic->Cost()) << names;
+  }
+  // Count the full sets (each object at most once) and see that the table leaves some to the fallback.
+  std::vector<uint32_t> costs;
+  for (const auto& [n, c] : prices) costs.push_back(c);
+  int full = 0;
+  for (uint32_t mask = 1; mask < (1u << costs.size()); ++mask) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < costs.size(); ++i)
+      if (mask & (1u << i)) sum += costs[i];
+    full += sum == logic->Cost() ? 1 : 0;
+  }
+  EXPECT_GT(full, int(logic->EndingCompare().size()));
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ std::string HelpText() {
          "  fire [N]           pull the gun's trigger for N frames (1): the left button, or on a phone the "
          "fire button\n"
          "  aim on|off         aim down the sights: the right button held, or on a phone the aim button\n"
+         "  press NAME         point at the object NAME through the camera and click it (waits until it "
+         "shows)\n"
          "  quit               quit the game\n"
          "tap, choose and next try again each frame until the game takes them, and fail after 600 frames.\n"
          "\n"

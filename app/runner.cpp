@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "app/gallery_verbs.h"
 #include "app/interact_verbs.h"
+#include "app/pointer_verbs.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
@@ -208,6 +209,7 @@ int RunGame(const Options& options) {
     });
     AddInteractVerbs(world, *script);
     AddGalleryVerbs(world, *script);
+    AddPointerVerbs(world, *script);
     if (!script->CheckVerbs(error)) {
       std::cerr << "error: " << error << "\n";
       return 2;

@@ -4,6 +4,8 @@
 #include "extras/eastereggs/Register.h"
 #include "extras/gallery/Register.h"
 #include "extras/keypad/Register.h"
+#include "extras/prison/Register.h"
+#include "extras/props/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
@@ -106,6 +108,8 @@ void RegisterGameTypes() {
   RegisterEasterEggTypes();
   RegisterKeypadTypes();
   RegisterGalleryTypes();
+  RegisterPrisonTypes();
+  RegisterPropTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

@@ -6,6 +6,7 @@
 #include "engine/core/type.h"
 #include "engine/input/input.h"
 #include "engine/render/particles.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/virtual_camera.h"
@@ -168,6 +169,7 @@ void RegisterSceneTypes() {
   Types::Register<SkinnedMeshRenderer>();
   Types::Register<ParticleSystem>();
   Types::Register<Light>();
+  Types::Register<LineRenderer>();
   Types::Register<MeshAsset>();
   RegisterPostProcessTypes();
   RegisterVirtualCameraTypes();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/line_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
@@ -254,6 +255,10 @@ void ScenePass::DrawCamera(Camera& camera) {
     }
     renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
+  // Lines after the solid meshes, so the depth test hides what stands in front of them.
+  for (LineRenderer* line : World::current().FindAll<LineRenderer>())
+    if (line->enabled() && camera.SeesLayer(line->object().layer) && line->positionCount() >= 2)
+      renderer_.DrawLineStrip(line->WorldPositions(), line->width, line->color);
   DrawParticles(camera, eye, forward);
   renderer_.EndCamera();
   if (post)

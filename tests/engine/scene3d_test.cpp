@@ -16,6 +16,7 @@
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
 #include "engine/register.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/render_texture.h"
@@ -126,6 +127,42 @@ TEST_F(Scene3dTest, CullsWhatTheCameraCannotSeeAndDrawsTheRestFrontToBack) {
   ASSERT_EQ(depths.size(), size_t(seen));
   EXPECT_TRUE(std::is_sorted(depths.begin() + 2, depths.end())) << "3, 6, 9 in depth order";
   EXPECT_EQ(depths.back(), 9.0f);
+}
+
+// Line renderers are drawn by every camera that sees their layer, after the meshes; a line of fewer
+// than two points, or a disabled one, draws nothing.
+TEST_F(Scene3dTest, LineRenderersAreDrawnAsRibbonsInTheCamerasThatSeeThem) {
+  Camera* eye = AddCamera("Eye", {0, 0, 0});
+  AddBox("crate", {0, 0, 5});
+  auto line = [this](const std::string& name, std::vector<glm::vec3> points, int layer = 0) {
+    Object* o = w.CreateObject(name);
+    o->layer = layer;
+    auto* l = o->AddComponent<LineRenderer>();
+    l->SetPositions(std::move(points));
+    return l;
+  };
+  line("curve", {{-1, 0, 4}, {0, 1, 4}, {1, 0, 4}});
+  line("dot", {{0, 0, 4}});
+  line("hidden layer", {{-1, 0, 4}, {1, 0, 4}}, 5);
+  line("off", {{-1, 0, 4}, {1, 0, 4}})->SetEnabled(false);
+  eye->cullingMask = ~(1u << 5);
+  w.Step();
+  const RenderStats& stats = renderer.frameStats();
+  EXPECT_EQ(stats.meshDraws, 1);
+  EXPECT_EQ(stats.lineStrips, 1);
+  EXPECT_EQ(stats.triangles, 12 + 4) << "the box and two segments of two triangles";
+}
+
+TEST(LineRenderer, PointsInTheObjectsSpaceMoveWithIt) {
+  World w;
+  Object* o = w.CreateObject("Line");
+  o->transform().localPosition = {0, 2, 0};
+  o->transform().localScale = {0.5f, 1, 1};
+  auto* l = o->AddComponent<LineRenderer>();
+  l->SetPositions({{2, 0, 0}, {4, 1, 0}});
+  EXPECT_EQ(l->WorldPositions(), (std::vector<glm::vec3>{{2, 0, 0}, {4, 1, 0}})) << "world space by default";
+  l->useWorldSpace = false;
+  EXPECT_EQ(l->WorldPositions(), (std::vector<glm::vec3>{{1, 2, 0}, {2, 3, 0}}));
 }
 
 TEST_F(Scene3dTest, TransparentObjectsComeAfterTheOpaqueOnesFurthestFirst) {

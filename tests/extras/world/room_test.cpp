@@ -65,11 +65,12 @@ TEST_F(RoomTest, TheSampleRoomIsDrawnFromThePlayersCamera) {
     for (MeshRenderer* r : w.FindAll<MeshRenderer>())
       if (glm::length(r->transform().position() - d.position) < 1e-4f) drawn.push_back(r->object().name);
   // Behind: the south wall with its doorway, the door and the hall beyond with the gallery's sign;
-  // below: the step; outside the view's sides: the battery by the west wall, the cabinet's back and
-  // the key in its drawer.
-  EXPECT_EQ(renderer.frameStats().culled, 14);
+  // below: the step; outside the view's sides: the battery by the west wall, the cabinet's back, the
+  // key in its drawer and the supply closet beside the player (its two sides, top, shelf, hatch and
+  // printer).
+  EXPECT_EQ(renderer.frameStats().culled, 20);
   for (const char* name : {"SouthWallWest", "SouthWallEast", "DoorLintel", "StudyDoor", "HallFloor", "Crate",
-                           "GallerySign", "Step", "Battery", "Key"})
+                           "GallerySign", "Step", "Battery", "Key", "SupplyDoor", "Printer"})
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), 0) << name;
   for (const char* name :
        {"Floor", "Table", "Ledge", "Ramp", "SteepRamp", "NorthWall", "EastWall", "WestWall"})

@@ -649,7 +649,7 @@ TEST_F(RenderNull, TextureSizesAreChecked) {
   EXPECT_FALSE(renderer.CreateTexture(2, 2, TextureFormat::R8, Pixels(2, 2, 4)));
   EXPECT_FALSE(renderer.CreateTexture(Image{2, 2, 3, std::vector<uint8_t>(12)}));
   EXPECT_FALSE(renderer.CreateRenderTarget(-1, 10));
-  EXPECT_FALSE(renderer.CreateMesh(MeshData{{glm::vec3(0)}, {}, {}, {}, {0, 0, 1}}));
+  EXPECT_FALSE(renderer.CreateMesh(MeshData{{glm::vec3(0)}, {}, {}, {}, {0, 0, 1}, {}, {}}));
   EXPECT_EQ(renderer.textureCount(), 0);
 
   Texture atlas = renderer.CreateTexture(16, 8, TextureFormat::R8, Pixels(16, 8, 1));

@@ -1,4 +1,5 @@
 // Queries on the current world's navigation mesh: paths, the nearest point on the mesh, rays along it.
+// The mesh keeps heights in whole cells: its points lie up to one cell height above the floor baked.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -125,6 +125,17 @@ TEST_F(NavigationTest, BakesTheFloorOfStaticCollidersOnly) {
   }
 }
 
+TEST_F(NavigationTest, TheSurfaceBakesItsOwnSceneOnly) {
+  Floor();
+  // Something kept across loads (the player's, a manager's) is not part of the level.
+  Object* kept = Box("Kept", {3, 1, 3}, {2, 2, 2});
+  w.KeepAcrossLoads(*kept);
+  Box("Crate", {-3, 1, -3}, {2, 2, 2});
+  Bake();
+  EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 3}, 0.2f).has_value());
+  EXPECT_FALSE(NavMesh::SamplePosition({-3, 0, -3}, 0.2f).has_value());
+}
+
 TEST_F(NavigationTest, PathsGoRoundTheWallOrEndNearestTheGoal) {
   FloorAndWall();
   // A closed pen on the far side: its inside has floor but no way in.

@@ -78,7 +78,13 @@ Transform* SkinnedMeshRenderer::FindBone(std::string_view nodeName) const {
 
 void SkinnedMeshRenderer::Skin() {
   const MeshAsset* model = sharedMesh.get();
-  if (!model || !bent_ || model->parts().size() != bent_->parts().size()) return;
+  if (!model || !bent_) return;
+  // A model whose parts changed since the bones were bound is bound again before it is bent.
+  bool same = model->parts().size() == bent_->parts().size();
+  for (size_t i = 0; same && i < model->parts().size(); ++i)
+    same = model->parts()[i].data.positions.size() == bent_->parts()[i].data.positions.size();
+  if (!same) Rebuild();
+  if (!bent_) return;
   const glm::mat4 toLocal = transform().worldToLocal();
   auto placed = [&](int node) {
     Transform* t = Bone(node);
@@ -97,7 +103,9 @@ void SkinnedMeshRenderer::Skin() {
   for (size_t pi = 0; pi < model->parts().size(); ++pi) {
     const MeshAsset::Part& src = model->parts()[pi];
     MeshData& out = bent_->EditPart(pi);
-    const bool skinned = src.skin >= 0 && size_t(src.skin) < model->skins().size();
+    const bool skinned = src.skin >= 0 && size_t(src.skin) < model->skins().size() &&
+                         src.data.joints.size() == src.data.positions.size() &&
+                         src.data.weights.size() == src.data.positions.size();
     glm::mat4 rigid(1.0f);
     if (!skinned && src.node >= 0) {
       // Not skinned: the part's vertices were baked at rest and move rigidly with their node.

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/temp_dir.h"
 #include "engine/animation/animator.h"
@@ -325,6 +326,32 @@ TEST_F(Skinning, BadSkinsAreLoadErrorsNamingTheCause) {
     EXPECT_NE(error.find(name + ".gltf"), std::string::npos) << error;
     EXPECT_NE(error.find(c.cause), std::string::npos) << error;
   }
+}
+
+// A model whose parts change after the figure was bound (a mesh made again at run time) is bound again
+// before it is bent, instead of being bent by the old part's vertex count.
+TEST_F(Skinning, AModelChangedAfterBindingIsBoundAgain) {
+  Write("Arm.gltf", HandWrittenSkin());
+  auto* model = Assets::Get().Load<MeshAsset>("Arm");
+  ASSERT_TRUE(model);
+  SkinnedMeshRenderer* figure = Place(model);
+  w.Step();
+  std::vector<MeshAsset::Part> parts = model->parts();
+  MeshData& grown = parts[0].data;
+  for (int k = 0; k < 3; ++k) {
+    grown.positions.push_back({-2, 0, float(k)});
+    grown.normals.push_back({0, 0, 1});
+    grown.joints.push_back({1, 0, 0, 0});
+    grown.weights.push_back({1, 0, 0, 0});
+    grown.indices.push_back(uint32_t(grown.positions.size() - 1));
+  }
+  model->SetParts(parts, {});
+  figure->FindBone("Arm")->localPosition = {-1, 1, 0};
+  w.Step();
+  const MeshData& bent = figure->mesh->parts()[0].data;
+  ASSERT_EQ(bent.positions.size(), 6u);
+  // The new vertices hang on the arm, which stands where the model puts it again: at rest.
+  EXPECT_EQ(Near(bent.positions[5]), glm::vec3(-2, 0, 2));
 }
 
 // Code turning a bone in LateUpdate turns it on top of this frame's pose, the drawn mesh shows the turn,

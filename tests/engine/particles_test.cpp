@@ -175,6 +175,25 @@ TEST_F(ParticlesTest, TheScenePassDrawsLiveParticlesOnlyForCamerasThatSeeThem) {
   EXPECT_EQ(renderer.frameStats().rejected, 0);
 }
 
+TEST_F(ParticlesTest, TheRendererTakesParticlesOnlyInsideACameraPassAndLeavesOutSquaresOfNoSize) {
+  NullRenderer r{{640, 360}};
+  const ParticleQuad quads[] = {{{0, 0, 5}, 0.5f, {1, 1, 1, 1}}, {{1, 0, 5}, 0.0f, {1, 1, 1, 1}}};
+  r.BeginFrame(glm::vec4(0.0f));
+  r.DrawParticles(quads, ParticleBlend::Additive);
+  EXPECT_EQ(r.frameStats().rejected, 1) << "outside a camera pass";
+  CameraParams eye;
+  eye.position = {0, 0, 0};
+  ASSERT_TRUE(r.BeginCamera(eye));
+  r.DrawParticles(quads, ParticleBlend::Additive);
+  r.EndCamera();
+  r.EndFrame();
+  ASSERT_EQ(r.particleDraws().size(), 1u);
+  EXPECT_EQ(r.particleDraws()[0].count, 1) << "a square of no size is left out";
+  EXPECT_EQ(r.frameStats().particles, 1);
+  EXPECT_EQ(r.frameStats().triangles, 2);
+  EXPECT_NEAR(glm::length(r.particleDraws()[0].centre - glm::vec3(0, 0, 5)), 0.0f, 1e-5f);
+}
+
 TEST_F(ParticlesTest, NothingAgesWhileTheTimeScaleIsZero) {
   ParticleSystem* p = MakeSystem();
   p->burstCount = 4;

@@ -3,6 +3,7 @@
 #include "engine/animation/register.h"
 #include "engine/data/asset.h"
 #include "engine/physics/register.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/object.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes() {
   RegisterVideoTypes();
   RegisterAnimationTypes();
   RegisterPhysicsTypes();
+  RegisterPhysics2DTypes();
   RegisterSceneTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
   AddMeshLoaders(Assets::Get());

@@ -6,6 +6,7 @@
 #include "engine/core/type.h"
 #include "engine/input/input.h"
 #include "engine/render/post_process.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
 
@@ -161,6 +162,7 @@ void Light::Reflect(Archive& a) {
 }
 
 void RegisterSceneTypes() {
+  RegisterSpriteTypes();
   Types::Register<Camera>();
   Types::Register<MeshRenderer>();
   Types::Register<Light>();

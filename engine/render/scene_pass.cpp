@@ -247,6 +247,9 @@ void ScenePass::DrawCamera(Camera& camera) {
     renderer_.DrawMesh(MeshOf(*r.mesh, part), r.transform().localToWorld(), material, chosen_);
   }
   renderer_.EndCamera();
+  // Sprites join the 2D batch in this camera's viewport, under the interface.
+  if (!post)
+    sprites_.Draw(renderer_, params, camera.cullingMask, size, [this](Texture2D& t) { return TextureOf(t); });
   if (post)
     renderer_.DrawDepthOfField(post, params.target, rect,
                                {dof->focusDistance, dof->blurStart, dof->blurRange, dof->maxRadius,

@@ -7,6 +7,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/scene_components.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -73,6 +74,7 @@ class ScenePass {
   std::vector<Item> items_;
   std::vector<std::pair<float, int>> nearest_;
   std::vector<LocalLight> chosen_;
+  SpritePass sprites_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "extras/console/Register.h"
 #include "extras/eastereggs/Register.h"
 #include "extras/keypad/Register.h"
+#include "extras/sidescroll/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
@@ -104,6 +105,7 @@ void RegisterGameTypes() {
   RegisterConsoleTypes();
   RegisterEasterEggTypes();
   RegisterKeypadTypes();
+  RegisterSideScrollTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

@@ -19,8 +19,8 @@ using namespace engine;
 namespace {
 
 void BM_SideScrollerFrame(benchmark::State& state) {
-  RegisterEngineTypes();
   World w;
+  RegisterEngineTypes();
   w.fixedFrameDelta = 0.02;  // one physics step a frame
   // A floor, steps of platforms, and 500 boxes and balls dropped over them, kept moving by a push.
   Object* floor = w.CreateObject("Floor");
@@ -57,8 +57,8 @@ void BM_SideScrollerFrame(benchmark::State& state) {
 BENCHMARK(BM_SideScrollerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SpritePass(benchmark::State& state) {
-  RegisterEngineTypes();
   World w;
+  RegisterEngineTypes();
   Screen::Get().SetSize(1280, 720);
   NullRenderer renderer{{1280, 720}};
   renderer.recordDraws = false;

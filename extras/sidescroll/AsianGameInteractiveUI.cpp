@@ -35,10 +35,8 @@ void AsianGameInteractiveUI::Start() {
 
 void AsianGameInteractiveUI::ResetGame() {
   if (engine::RectTransform* l = left.get()) playerPosition = l->anchoredPosition();
-  if (engine::Rigidbody2D* body = player.get()) {
+  if (engine::Rigidbody2D* body = player.get())
     if (auto* rt = body->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(player_originPos);
-    body->SetVelocity({0.0f, 0.0f});
-  }
   IsGrounded = true;
   engine::Report("runner", "reset");
   if (engine::AudioClipAsset* clip = playerDeathSound.get())

@@ -4,6 +4,7 @@
 #include "engine/data/asset.h"
 #include "engine/navigation/register.h"
 #include "engine/physics/register.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/scene_components.h"
 #include "engine/scene/object.h"
@@ -30,6 +31,7 @@ void RegisterEngineTypes() {
   RegisterAnimationTypes();
   RegisterPhysicsTypes();
   RegisterNavigationTypes();
+  RegisterPhysics2DTypes();
   RegisterSceneTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world
   AddMeshLoaders(Assets::Get());

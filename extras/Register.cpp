@@ -6,6 +6,7 @@
 #include "extras/keypad/Register.h"
 #include "extras/prison/Register.h"
 #include "extras/props/Register.h"
+#include "extras/sidescroll/Register.h"
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
@@ -110,6 +111,7 @@ void RegisterGameTypes() {
   RegisterGalleryTypes();
   RegisterPrisonTypes();
   RegisterPropTypes();
+  RegisterSideScrollTypes();
 
   // What a save slot keeps, one share per subsystem, in the order of restoring; the story comes last,
   // since showing its node reads the restored items, characteristics and missions.

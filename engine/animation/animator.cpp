@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_asset.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -40,6 +41,7 @@ struct FieldSetter {
   const char* field;
   int size;
   void (*set)(Component&, const float*);
+  bool stepped = false;  // holds each key's value until the next (frame numbers)
 };
 
 const FieldSetter kSetters[] = {
@@ -53,11 +55,15 @@ const FieldSetter kSetters[] = {
      [](Component& c, const float* v) {
        static_cast<RectTransform&>(c).SetSizeDelta({v[0], v[1]});
      }},
+    {"SpriteRenderer", "frame", 1,
+     [](Component& c, const float* v) { static_cast<SpriteRenderer&>(c).frame = int(std::lround(v[0])); },
+     true},
 };
 
 const TypeInfo* SetterType(std::string_view component) {
   if (component == "CanvasGroup") return &TypeOf<CanvasGroup>();
   if (component == "RectTransform") return &TypeOf<RectTransform>();
+  if (component == "SpriteRenderer") return &TypeOf<SpriteRenderer>();
   return nullptr;
 }
 
@@ -246,7 +252,7 @@ void Animator::Bind(const AnimState& state) {
       LogWarning(where + "'" + t->object().name + "' has no " + track.component);
       continue;
     }
-    bindings_.push_back({&track, Ref<Component>(target), setter->set});
+    bindings_.push_back({&track, Ref<Component>(target), setter->set, setter->stepped});
   }
 }
 
@@ -277,6 +283,8 @@ void Animator::Apply(float seconds) {
       std::copy_n(keys.front().value.begin(), n, v);
     } else if (next == keys.end()) {
       std::copy_n(keys.back().value.begin(), n, v);
+    } else if (b.stepped) {
+      std::copy_n((next - 1)->value.begin(), n, v);
     } else {
       const AnimKey& a = *(next - 1);
       const AnimKey& z = *next;

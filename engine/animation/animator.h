@@ -26,8 +26,8 @@ struct AnimKey {
 // Moves one field of one component. `path` is a child path below the animator's object ("" = the object).
 struct AnimTrack {
   std::string path;
-  std::string component;  // "CanvasGroup", "RectTransform"
-  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"
+  std::string component;  // "CanvasGroup", "RectTransform", "SpriteRenderer"
+  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"; "frame" (held, not blended)
   std::vector<AnimKey> keys;
   void Reflect(Archive& a);
 };
@@ -105,6 +105,7 @@ class Animator final : public Behaviour {
     const AnimTrack* track = nullptr;
     Ref<Component> target;
     Setter set = nullptr;
+    bool stepped = false;
   };
   void Bind(const AnimState& state);
   void Apply(float seconds);

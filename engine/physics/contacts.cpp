@@ -1,61 +1,8 @@
 #include "engine/physics/contacts.h"
 
-#include <unordered_map>
-#include <utility>
-
 #include "engine/scene/world.h"
 
 namespace engine {
-
-namespace {
-
-using PairKey = std::pair<const Collider*, const Collider*>;
-PairKey KeyOf(const ContactPair& p) {
-  return p.rawA < p.rawB ? PairKey(p.rawA, p.rawB) : PairKey(p.rawB, p.rawA);
-}
-struct PairHash {
-  size_t operator()(const PairKey& k) const {
-    return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
-  }
-};
-using PairSet = std::unordered_map<PairKey, bool, PairHash>;  // pair -> trigger
-
-PairSet SetOf(const std::vector<ContactPair>& list) {
-  PairSet out;
-  out.reserve(list.size());
-  for (auto& p : list) out.emplace(KeyOf(p), p.trigger);
-  return out;
-}
-
-bool In(const PairSet& set, const ContactPair& p) {
-  auto it = set.find(KeyOf(p));
-  return it != set.end() && it->second == p.trigger;
-}
-
-bool Present(const Component* c) {
-  return c && c->alive() && c->enabled() && c->object().activeInHierarchy();
-}
-
-}  // namespace
-
-void ContactDispatcher::Step(std::vector<ContactPair> now, const Deliver& deliver) {
-  std::vector<ContactPair> before = std::move(pairs_);
-  PairSet wasThere = SetOf(before), isThere = SetOf(now);
-  std::vector<std::pair<const ContactPair*, ContactPhase>> events;
-  events.reserve(now.size());
-  for (auto& p : now) events.emplace_back(&p, In(wasThere, p) ? ContactPhase::Stay : ContactPhase::Enter);
-  for (auto& q : before)
-    // A collider that was destroyed or switched off leaves without a word.
-    if (!In(isThere, q) && Present(q.a.get()) && Present(q.b.get()))
-      events.emplace_back(&q, ContactPhase::Exit);
-  // Handlers may change the world (and so the next step's pairs); this step's list is settled first.
-  pairs_ = now;
-  for (auto& [p, phase] : events) deliver(*p, phase);
-}
-
-void ContactDispatcher::Forget(const Collider* c) {
-  std::erase_if(pairs_, [&](const ContactPair& p) { return p.rawA == c || p.rawB == c; });
-}
 
 void DeliverContact(World& world, const ContactPair& p, ContactPhase phase) {
   static const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};

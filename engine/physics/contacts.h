@@ -3,10 +3,13 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 
@@ -23,22 +26,70 @@ struct ContactPair {
   glm::vec3 velocityA{0.0f}, velocityB{0.0f};  // of the bodies as the step began
 };
 
+namespace detail {
+struct PairHash {
+  size_t operator()(const std::pair<const void*, const void*>& k) const {
+    return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+  }
+};
+inline bool PresentInContact(const Component* c) {
+  return c && c->alive() && c->enabled() && c->object().activeInHierarchy();
+}
+}  // namespace detail
+
 // Keeps the pairs of the last step and turns each new step's pairs into enter, stay and exit
-// calls, so every simulation (3D now, a 2D one later) reports contacts the same way: stay every
-// step, exit once the pair parts, nothing for a pair whose collider went away.
-class ContactDispatcher {
+// calls, so every simulation (3D and 2D) reports contacts the same way: stay every step, exit once
+// the pair parts, nothing for a pair whose collider went away. A pair type has `a`, `b` (references
+// to the colliders), `rawA`, `rawB` (their identities) and `trigger`.
+template <class Pair>
+class BasicContactDispatcher {
  public:
-  using Deliver = std::function<void(const ContactPair&, ContactPhase)>;
+  using Deliver = std::function<void(const Pair&, ContactPhase)>;
 
   // `now` holds each pair once. Enters and stays come in the order of `now`, then the exits.
-  void Step(std::vector<ContactPair> now, const Deliver& deliver);
+  void Step(std::vector<Pair> now, const Deliver& deliver) {
+    std::vector<Pair> before = std::move(pairs_);
+    PairSet wasThere = SetOf(before), isThere = SetOf(now);
+    std::vector<std::pair<const Pair*, ContactPhase>> events;
+    events.reserve(now.size());
+    for (auto& p : now) events.emplace_back(&p, In(wasThere, p) ? ContactPhase::Stay : ContactPhase::Enter);
+    for (auto& q : before)
+      // A collider that was destroyed or switched off leaves without a word.
+      if (!In(isThere, q) && detail::PresentInContact(q.a.get()) && detail::PresentInContact(q.b.get()))
+        events.emplace_back(&q, ContactPhase::Exit);
+    // Handlers may change the world (and so the next step's pairs); this step's list is settled first.
+    pairs_ = now;
+    for (auto& [p, phase] : events) deliver(*p, phase);
+  }
   // Forgets the pairs of a collider leaving the simulation: it hears no exit.
-  void Forget(const Collider* c);
-  const std::vector<ContactPair>& pairs() const { return pairs_; }
+  void Forget(const void* c) {
+    std::erase_if(pairs_, [&](const Pair& p) { return p.rawA == c || p.rawB == c; });
+  }
+  const std::vector<Pair>& pairs() const { return pairs_; }
 
  private:
-  std::vector<ContactPair> pairs_;
+  using Key = std::pair<const void*, const void*>;
+  using PairSet = std::unordered_map<Key, bool, detail::PairHash>;  // pair -> trigger
+  static Key KeyOf(const Pair& p) {
+    const void* a = p.rawA;
+    const void* b = p.rawB;
+    return a < b ? Key(a, b) : Key(b, a);
+  }
+  static PairSet SetOf(const std::vector<Pair>& list) {
+    PairSet out;
+    out.reserve(list.size());
+    for (auto& p : list) out.emplace(KeyOf(p), p.trigger);
+    return out;
+  }
+  static bool In(const PairSet& set, const Pair& p) {
+    auto it = set.find(KeyOf(p));
+    return it != set.end() && it->second == p.trigger;
+  }
+
+  std::vector<Pair> pairs_;
 };
+
+using ContactDispatcher = BasicContactDispatcher<ContactPair>;
 
 // The standard delivery: the behaviours on each collider's object, and on the object of the rigid
 // body it belongs to, hear the other side (a trigger's pair as OnTrigger*, solids as OnCollision*).

@@ -58,6 +58,16 @@ class NullRenderer final : public Renderer {
     glm::vec3 centre{0.0f};  // the average of their positions
   };
   const std::vector<ParticleDraw>& particleDraws() const { return particleDraws_; }
+  // The current (or last finished) frame's world-space sprites, in drawing order.
+  struct SpriteDraw {
+    int camera = 0;  // the camera pass that drew it
+    uint32_t texture = 0;
+    int sortingOrder = 0;
+    glm::vec2 min{0.0f}, max{0.0f};      // screen pixels the quad covers
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // at its bottom-left and top-right corners (flips swap them)
+    glm::vec4 color{1.0f};
+  };
+  const std::vector<SpriteDraw>& sprites() const { return sprites_; }
   // Off, draws are only counted (benchmarks).
   bool recordDraws = true;
 
@@ -75,6 +85,7 @@ class NullRenderer final : public Renderer {
   void DoSetQuality(int) override {}
   void DoBeginFrame(const glm::vec4&) override {
     draws_.clear();
+    sprites_.clear();
     passes_.clear();
     postPasses_.clear();
     particleDraws_.clear();
@@ -94,6 +105,17 @@ class NullRenderer final : public Renderer {
     Draw& d = draws_.emplace_back(
         Draw{camera_, mesh, glm::vec3(model[3]), material.shader, material.color, texture, {}});
     for (const LocalLight& l : lights) d.lights.push_back(l.position);
+  }
+  void DoDrawSprite(const Quad2D& q, int sortingOrder) override {
+    if (!recordDraws) return;
+    SpriteDraw d{
+        camera_,         q.texture.id,    sortingOrder,      q.corners[0].position, q.corners[0].position,
+        q.corners[0].uv, q.corners[2].uv, q.corners[0].color};
+    for (const Vertex2D& v : q.corners) {
+      d.min = glm::min(d.min, v.position);
+      d.max = glm::max(d.max, v.position);
+    }
+    sprites_.push_back(d);
   }
   void DoDrawLine(const MeshData&, const glm::vec4&) override {}
   void DoDrawParticles(const MeshData& quads, ParticleBlend blend) override {
@@ -119,6 +141,7 @@ class NullRenderer final : public Renderer {
  private:
   glm::ivec2 screen_;
   std::vector<Draw> draws_;
+  std::vector<SpriteDraw> sprites_;
   std::vector<UiMaterialRun> uiMaterialRuns_;
   std::vector<Pass> passes_;
   std::vector<PostPass> postPasses_;

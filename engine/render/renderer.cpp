@@ -371,6 +371,14 @@ void Renderer::DrawQuad(const Quad2D& quad) {
   if (batch_.quadCount() > before) ++stats_.quads;
 }
 
+void Renderer::DrawSprite(const Quad2D& quad, int sortingOrder) {
+  const int before = stats_.quads;
+  DrawQuad(quad);
+  if (stats_.quads == before) return;
+  ++stats_.sprites;
+  DoDrawSprite(quad, sortingOrder);
+}
+
 void Renderer::EndFrame() {
   if (!inFrame_) {
     Reject("EndFrame without a frame");

@@ -75,6 +75,7 @@ struct RenderStats {
   int quads = 0;
   int postPasses = 0;  // depth-of-field passes
   int batches = 0;     // 2D draws after grouping
+  int sprites = 0;     // world-space sprites among the quads
   int rejected = 0;    // calls refused (out of order, stale handles, bad sizes)
 };
 
@@ -149,6 +150,8 @@ class Renderer {
                         const DepthOfFieldParams& params);
   // Drawn after every camera, in the order given.
   void DrawQuad(const Quad2D& quad);
+  // A world-space sprite a camera projected into the 2D batch: a quad, also counted and recorded.
+  void DrawSprite(const Quad2D& quad, int sortingOrder);
   void EndFrame();
   // The finished frame as RGBA rows from the top; call between EndFrame and the buffer swap.
   bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
@@ -191,6 +194,8 @@ class Renderer {
   virtual void DoEndCamera() = 0;
   virtual void DoDrawDepthOfField(uint32_t sourceId, uint32_t destinationId, glm::ivec4 rect,
                                   const DepthOfFieldParams& params) = 0;
+  // A sprite's quad as it joins the batch (headless backends record it).
+  virtual void DoDrawSprite(const Quad2D& /*quad*/, int /*sortingOrder*/) {}
   // Only runs whose textures are alive (or none) are passed.
   virtual void DoEndFrame(const Batch2D& batch, std::span<const Batch2D::Run> runs) = 0;
   virtual bool DoReadPixels(std::vector<uint8_t>& rgba, glm::ivec2 size) = 0;

@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
 
@@ -164,6 +165,7 @@ void Light::Reflect(Archive& a) {
 }
 
 void RegisterSceneTypes() {
+  RegisterSpriteTypes();
   Types::Register<Camera>();
   Types::Register<MeshRenderer>();
   Types::Register<SkinnedMeshRenderer>();

@@ -261,6 +261,9 @@ void ScenePass::DrawCamera(Camera& camera) {
       renderer_.DrawLineStrip(line->WorldPositions(), line->width, line->color);
   DrawParticles(camera, eye, forward);
   renderer_.EndCamera();
+  // Sprites join the 2D batch in this camera's viewport, under the interface.
+  if (!post)
+    sprites_.Draw(renderer_, params, camera.cullingMask, size, [this](Texture2D& t) { return TextureOf(t); });
   if (post)
     renderer_.DrawDepthOfField(post, params.target, rect,
                                {dof->focusDistance, dof->blurStart, dof->blurRange, dof->maxRadius,

@@ -7,6 +7,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/scene_components.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -80,6 +81,7 @@ class ScenePass {
   std::vector<LocalLight> chosen_;
   std::vector<std::pair<float, ParticleSystem*>> particleOrder_;
   std::vector<ParticleQuad> quads_;
+  SpritePass sprites_;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class Scene;
 class World;
 class Collider;
 struct Collision;
+class Collider2D;
+struct Collision2D;
 
 // Position, rotation and scale of an object relative to its parent.
 class Transform {
@@ -130,6 +132,13 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter(Collision& /*collision*/) {}
   virtual void OnCollisionStay(Collision& /*collision*/) {}
   virtual void OnCollisionExit(Collision& /*collision*/) {}
+  // The same for 2D colliders (engine/physics2d).
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+  virtual void OnCollisionStay2D(Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
 
   // Runs the routine at once up to its first wait; it stops when this object is destroyed or deactivated.
   RoutineHandle StartRoutine(Routine routine);

@@ -145,6 +145,7 @@ void MoveTo::Reflect(engine::Archive& a) {
 
 void Reseter::Awake() {
   _rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+  _rigidbody2D = engine::Ref<engine::Rigidbody2D>(GetComponent<engine::Rigidbody2D>());
   if (engine::RectTransform* rt = _rectTransform.get())
     origin_pos = glm::vec3(rt->anchoredPosition(), 0.0f);
   else
@@ -155,6 +156,7 @@ void Reseter::Awake() {
 }
 
 void Reseter::Reset() {
+  if (engine::Rigidbody2D* body = _rigidbody2D.get()) body->SetVelocity(glm::vec2(0.0f));
   if (engine::RectTransform* rt = _rectTransform.get())
     rt->SetAnchoredPosition(glm::vec2(origin_pos));
   else

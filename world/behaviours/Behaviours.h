@@ -8,6 +8,7 @@
 #include "engine/events/bound.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/pointer.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -116,6 +117,7 @@ class Reseter : public engine::Behaviour {
 
  private:
   engine::Ref<engine::RectTransform> _rectTransform;
+  engine::Ref<engine::Rigidbody2D> _rigidbody2D;
   bool origin_active = true;
   glm::vec3 origin_pos{0.0f};
   glm::quat origin_rot{1, 0, 0, 0};

@@ -83,6 +83,31 @@ void TriggerBase::OnTriggerExit(engine::Collider* other) {
   });
 }
 
+void TriggerBase::RaiseEnter() {
+  engine::Report("trigger", object().name);
+  onEnterEvent.Invoke();
+  AfterEnterEvent();
+}
+
+void TriggerBase::OnCollisionEnter2D(engine::Collision2D& c) {
+  Contact(c.object(), Phase::Enter, [this] { RaiseEnter(); });
+}
+void TriggerBase::OnCollisionStay2D(engine::Collision2D& c) {
+  Contact(c.object(), Phase::Stay, [this] { onStayEvent.Invoke(); });
+}
+void TriggerBase::OnCollisionExit2D(engine::Collision2D& c) {
+  Contact(c.object(), Phase::Exit, [this] { onExitEvent.Invoke(); });
+}
+void TriggerBase::OnTriggerEnter2D(engine::Collider2D* other) {
+  Contact(other->object(), Phase::Enter, [this] { RaiseEnter(); });
+}
+void TriggerBase::OnTriggerStay2D(engine::Collider2D* other) {
+  Contact(other->object(), Phase::Stay, [this] { onStayEvent.Invoke(); });
+}
+void TriggerBase::OnTriggerExit2D(engine::Collider2D* other) {
+  Contact(other->object(), Phase::Exit, [this] { onExitEvent.Invoke(); });
+}
+
 void TriggerBase::Reflect(engine::Archive& a) {
   engine::Behaviour::Reflect(a);
   a("target", target);

@@ -7,6 +7,7 @@
 
 #include "engine/events/bound.h"
 #include "engine/physics/physics.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/scene/object.h"
 
 // What both copies of the trigger share: the fields, the one test and the deferred raise.
@@ -33,6 +34,14 @@ class TriggerBase : public engine::Behaviour {
   void OnTriggerEnter(engine::Collider* other) override;
   void OnTriggerStay(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;
+  // 2D contacts raise the same wired events. The code-side callbacks take 3D records, which a 2D
+  // contact does not have, so they are not called for it.
+  void OnCollisionEnter2D(engine::Collision2D& c) override;
+  void OnCollisionStay2D(engine::Collision2D& c) override;
+  void OnCollisionExit2D(engine::Collision2D& c) override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnTriggerStay2D(engine::Collider2D* other) override;
+  void OnTriggerExit2D(engine::Collider2D* other) override;
   void Reflect(engine::Archive& a) override;
 
  protected:
@@ -44,6 +53,7 @@ class TriggerBase : public engine::Behaviour {
   bool Accepts(engine::Object& other) const;
   void Contact(engine::Object& other, Phase phase, std::function<void()> callback);
   engine::Routine WaitForInvoke(float time, std::function<void()> callBack);
+  void RaiseEnter();
 
   bool _triggered = false;
 };

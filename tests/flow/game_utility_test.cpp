@@ -11,6 +11,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/content.h"
 #include "engine/events/bound.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/save_test_util.h"
 #include "engine/scene/world.h"
 #include "flow/utility/GameUtility.h"
@@ -26,9 +27,14 @@
 #include "framework/save/SaveComponent.h"
 #include "framework/save/StashloHelper.h"
 #include "framework/scene/SceneComponent.h"
+#include "framework/screen/ScreenSetter.h"
 #include "state/ending/Ending.h"
 #include "state/ending/EndingManager.h"
 #include "state/ending/EndingRegister.h"
+#include "world/camera/CamvoroManager.h"
+#include "world/camera/Register.h"
+#include "world/input/InputManager.h"
+#include "world/input/Register.h"
 
 namespace {
 
@@ -132,6 +138,40 @@ TEST_F(GameUtilityTest, TheGameSceneIsSavedOnlyForScenesTheBuildHas) {
     EXPECT_EQ(save->Load<std::string>(Keys::GameSceneKey), "SampleRoom");
   }
   EXPECT_TRUE(logs.Contains("the build has no scene 'NoSuchScene'"));
+}
+
+TEST_F(GameUtilityTest, ThePlayerAndCameraOperationsReachTheScenesManagers) {
+  RegisterInputTypes();
+  RegisterCameraTypes();
+  world.fixedFrameDelta = 0.02;
+  auto* door = world.CreateObject("DoorCamera")->AddComponent<engine::VirtualCamera>();
+  door->priority = 5;
+  auto* watch = world.CreateObject("CameraWatch")->AddComponent<CamvoroManager>();
+  utility->WatchCamera(door, 1);
+  EXPECT_EQ(watch->currentShowCamera.get(), door);
+  EXPECT_EQ(door->priority, 11);
+
+  world.CreateObject("Screen")->AddComponent<ScreenSetter>();
+  for (int mode : {1, 2, 0}) {
+    utility->SetCursorLockMode(mode);
+    EXPECT_EQ(ScreenSetter::CursorLockMode(), static_cast<engine::CursorLockMode>(mode));
+  }
+  utility->SetCursorLockMode(1);
+  utility->SetCursorLockMode(-1);  // no such mode: the lock stays
+  EXPECT_EQ(ScreenSetter::CursorLockMode(), engine::CursorLockMode::Locked);
+
+  // The freeze takes effect after the frame's end and a physics step, as the hub's own switch does.
+  InputManager* hub = InputManager::Instance();
+  utility->SetInputManagerDisable(true);
+  EXPECT_FALSE(hub->Disable());
+  world.StepFrames(3);
+  EXPECT_TRUE(hub->Disable());
+  utility->SetInputManagerDisable(false);
+  world.StepFrames(3);
+  EXPECT_FALSE(hub->Disable());
+
+  world.StepFrames(60);
+  EXPECT_EQ(door->priority, 5);
 }
 
 TEST_F(GameUtilityTest, WithoutTheFrameworkEveryOperationDoesNothingAndRaisesNothing) {

@@ -15,6 +15,7 @@
 #include "app/gallery_verbs.h"
 #include "app/interact_verbs.h"
 #include "app/pointer_verbs.h"
+#include "app/scene_reports.h"
 #include "app/script.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
@@ -333,6 +334,7 @@ int RunGame(const Options& options) {
     engine::System* system;
     ~ReporterGuard() { world.RemoveSystem(system); }
   } reporterGuard{world, interactReport.get()};
+  auto sceneReport = MakeSceneReporter(world);
 
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();

@@ -10,6 +10,7 @@
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
+#include "flow/utility/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -57,7 +58,6 @@
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
 #include "world/trigger/Register.h"
-#include "world/utility/Register.h"
 #include "world/view/Register.h"
 
 void RegisterGameTypes() {

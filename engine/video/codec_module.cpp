@@ -46,7 +46,9 @@ std::shared_ptr<const VideoCodecs> HoldVideoCodecs(std::string* why) {
       dlclose(handle);
       continue;
     }
-    std::shared_ptr<const VideoCodecs> held(found, [handle](const VideoCodecs*) { dlclose(handle); });
+    std::shared_ptr<const VideoCodecs> held(found, [handle](const VideoCodecs*) {
+      if (kVideoCodecsUnload) dlclose(handle);
+    });
     current = held;
     return held;
   }

@@ -34,13 +34,20 @@ struct VideoCodecs {
 };
 
 inline constexpr int kVideoCodecsVersion = 1;
+// Whether the module goes when its last hold does. Under AddressSanitizer it stays: the codec libraries
+// keep start-up allocations in their globals, which the leak check would count once they are unmapped.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kVideoCodecsUnload = false;
+#else
+inline constexpr bool kVideoCodecsUnload = true;
+#endif
 inline constexpr const char* kVideoCodecsEntry = "GameVideoCodecs";
 // The module's file, beside the game's executable.
 inline constexpr const char* kVideoCodecsFile = "video_codecs.so";
 
 // A hold on the module: loaded at the first hold (from beside the executable, else where the build put
-// it), unloaded when the last hold goes, so the codec libraries stay mapped only while a clip is open or
-// being written. Nothing, with the reason in `why`, when it cannot be loaded.
+// it), unloaded when the last hold goes (see kVideoCodecsUnload), so the codec libraries stay mapped only
+// while a clip is open or being written. Nothing, with the reason in `why`, when it cannot be loaded.
 std::shared_ptr<const VideoCodecs> HoldVideoCodecs(std::string* why = nullptr);
 // Whether it is loaded now.
 bool VideoCodecsLoaded();

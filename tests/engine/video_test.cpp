@@ -468,12 +468,12 @@ bool CodecLibrariesMapped() {
 }
 
 TEST_F(VideoTest, CodecLibrariesAreMappedOnlyWhileAClipIsOpen) {
-  // The suite's clips were written through them: gone again once written.
+  // The suite's clips were written through them: gone again once written (kept in a sanitizer build).
   EXPECT_FALSE(VideoCodecsLoaded());
-  EXPECT_FALSE(CodecLibrariesMapped());
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
   VideoClip clip = VideoClip::Open(Path("colours.mp4"));
   ASSERT_TRUE(clip.ok()) << clip.error();
-  EXPECT_FALSE(CodecLibrariesMapped()) << "kept after the clip's description was read";
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload) << "kept after the clip's description was read";
   {
     VideoDecoder decoder;
     ASSERT_EQ(decoder.Open(Path("colours.mp4")), "");
@@ -486,7 +486,7 @@ TEST_F(VideoTest, CodecLibrariesAreMappedOnlyWhileAClipIsOpen) {
     EXPECT_EQ(decoder.Next(pixels, seconds), VideoDecoder::Result::Frame);
   }
   EXPECT_FALSE(VideoCodecsLoaded());
-  EXPECT_FALSE(CodecLibrariesMapped());
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
   {
     VideoPlayer player(VideoMode::Synced);  // waits for each frame: the decoder is open once one shows
     player.SetClip(&clip);
@@ -495,7 +495,7 @@ TEST_F(VideoTest, CodecLibrariesAreMappedOnlyWhileAClipIsOpen) {
     ASSERT_FALSE(player.image().pixels.empty());
     EXPECT_TRUE(CodecLibrariesMapped()) << "not there while the player decodes";
   }
-  EXPECT_FALSE(CodecLibrariesMapped());
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
   // Reopened later, it reads as before.
   VideoDecoder again;
   ASSERT_EQ(again.Open(Path("large.mp4")), "");

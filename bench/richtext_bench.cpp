@@ -126,7 +126,7 @@ void BM_CanvasLayoutAndPress500(benchmark::State& state) {
   es.UpdateLayout();
   const glm::vec2 at = es.RaycastTop({75, 1075}) ? glm::vec2(75, 1075) : glm::vec2(960, 540);
   for (auto _ : state) {
-    es.UpdateLayout();
+    es.UpdateLayout(true);  // laid out whether or not anything changed: the pass is what is timed
     es.PointerDown(-1, at);
     es.PointerUp(-1, at);
   }

@@ -65,6 +65,7 @@ void Transform::SetSiblingIndex(int index) {
   int from = GetSiblingIndex();
   if (from < 0) return;
   index = std::clamp(index, 0, int(list.size()) - 1);
+  if (index != from) owner_.world_.NoteHierarchyChange();
   auto moved = std::move(list[size_t(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(moved));
@@ -166,6 +167,7 @@ const std::string& Component::name() const { return object_->name; }
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (world_) world_->NoteHierarchyChange();
   if (!alive() || !object_->activeInHierarchy() || !awoken_) return;
   if (value)
     object_->world().EnableComponent(*this);
@@ -219,6 +221,7 @@ Object::~Object() {
 void Object::SetActive(bool value) {
   if (activeSelf_ == value || !alive()) return;
   activeSelf_ = value;
+  world_.NoteHierarchyChange();
   bool active = value && (!parent_ || parent_->activeInHierarchy_);
   if (active != activeInHierarchy_) world_.SetHierarchyActive(*this, active);
 }

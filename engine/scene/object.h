@@ -81,6 +81,8 @@ class Component : public Entity {
  public:
   ~Component() override;
   Object& object() const { return *object_; }
+  // Whether it sits on an object yet (a copy being read does not).
+  bool attached() const { return object_ != nullptr; }
   Transform& transform() const;
   World& world() const;
   const std::string& name() const;

@@ -123,6 +123,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
 Object* World::CreateObjectInactive(std::string name, Object* parent, Scene* scene) {
   auto owned = std::make_unique<Object>(*this, std::move(name));
   Object* o = owned.get();
+  NoteHierarchyChange();
   o->registryIndex_ = int(objects_.size());
   objects_.push_back(o);
   o->holdActivation_ = true;
@@ -141,6 +142,7 @@ Object* World::CreateObjectInactive(std::string name, Object* parent, Scene* sce
 }
 
 void World::Activate(Object& root) {
+  NoteHierarchyChange();
   root.ForEachInTree([](Object& o) { o.holdActivation_ = false; });
   RunAwakeAndEnable(root);
 }
@@ -170,6 +172,7 @@ bool World::AwakeAndEnableComponents(Object& o) {
 }
 
 void World::Register(Component* c) {
+  NoteHierarchyChange();
   c->registryIndex_ = int(components_.size());
   components_.push_back(c);
   if (auto* b = Cast<Behaviour>(c)) {
@@ -182,6 +185,7 @@ void World::Register(Component* c) {
 void World::EnableComponent(Component& c) {
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
+  NoteHierarchyChange();
   Guard("OnEnable", &c, [&] { c.OnEnable(); });
   if (auto* b = Cast<Behaviour>(&c); b && !b->started_ && !b->startQueued_) {
     b->startQueued_ = true;
@@ -192,12 +196,14 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  NoteHierarchyChange();
   Guard("OnDisable", &c, [&] { c.OnDisable(); });
 }
 
 void World::SetHierarchyActive(Object& o, bool active) {
   if (o.activeInHierarchy_ == active) return;
   o.activeInHierarchy_ = active;
+  NoteHierarchyChange();
   if (o.holdActivation_) {
     for (auto& k : o.children_)
       if (k->activeSelf_) SetHierarchyActive(*k, active);
@@ -232,6 +238,7 @@ void World::KeepAcrossLoads(Object& object) {
 
 void World::Detach(Object& o, std::unique_ptr<Object>& out) {
   if (o.detached_) return;
+  NoteHierarchyChange();
   auto& list = o.parent_ ? o.parent_->children_ : (o.scene_ ? o.scene_->roots_ : graveyard_);
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
   if (it == list.end()) return;
@@ -241,6 +248,7 @@ void World::Detach(Object& o, std::unique_ptr<Object>& out) {
 }
 
 void World::MarkTreeDead(Object& o) {
+  NoteHierarchyChange();
   o.ForEachInTree([&](Object& x) {
     if (!x.alive()) return;
     for (auto& c : x.components_) {
@@ -298,6 +306,7 @@ void World::Destroy(Component* component) {
   if (!component || !component->alive()) return;
   if (auto* b = dynamic_cast<Behaviour*>(component)) b->StopAllRoutines();
   component->MarkDead();
+  NoteHierarchyChange();
   pendingComponents_.push_back(component);
 }
 
@@ -314,6 +323,7 @@ void World::DestroyImmediate(Component* component) {
   if (!component || !component->object_) return;
   if (auto* b = dynamic_cast<Behaviour*>(component)) b->StopAllRoutines();
   component->MarkDead();
+  NoteHierarchyChange();
   RunDestroyHooks(*component);
   Object& o = *component->object_;
   auto it =
@@ -343,6 +353,7 @@ void World::FlushPendingDestroy() {
 void World::DetachAll(const std::vector<Object*>& objects) {
   // Each sibling list the batch touches is swept once: taking many siblings out one by one would shift the
   // list for each of them.
+  NoteHierarchyChange();
   std::vector<std::vector<std::unique_ptr<Object>>*> lists;
   for (Object* o : objects) {
     if (o->detached_ || o->detachQueued_) continue;

@@ -93,6 +93,12 @@ class World {
   void DestroyImmediate(Object* object);
   void DestroyImmediate(Component* component);
 
+  // Goes up whenever the tree changes shape or state: an object made, destroyed, moved or turned on or
+  // off, a component added, destroyed, enabled or disabled. Whatever is worked out from the tree (the
+  // interface layout) can be kept while it stays the same.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
+
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
     for (Component* c : components_)
@@ -185,6 +191,7 @@ class World {
   Scene* kept_ = nullptr;
   int nextSceneHandle_ = 1;
   uint64_t nextObjectId_ = 1;
+  uint64_t hierarchyVersion_ = 0;
 
   std::vector<Component*> components_;  // creation order; nullptr once gone
   std::vector<Behaviour*> behaviours_;  // creation order; nullptr once gone

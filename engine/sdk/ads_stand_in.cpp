@@ -45,7 +45,7 @@ Text* MakeLabel(World& world, Object& parent, const char* name, const std::strin
   rt.SetSizeDelta(box);
   rt.SetAnchoredPosition(at);
   auto* label = o->AddComponent<Text>();
-  label->fontSize = size;
+  label->SetFontSize(size);
   label->alignment = TextAnchor::MiddleCenter;
   label->raycastTarget = false;
   label->SetText(text);

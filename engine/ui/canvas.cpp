@@ -36,7 +36,14 @@ int Canvas::EffectiveSortingOrder() {
   return rootCanvas()->sortingOrder;
 }
 
-void Canvas::ForceUpdateCanvases() { EventSystem::Get().UpdateLayout(); }
+void Canvas::ForceUpdateCanvases() { EventSystem::Get().UpdateLayout(true); }
+
+void Canvas::MarkLayoutDirty(const Object& object) {
+  // Every canvas on the way up: which of them is the root that lays the tree out can change later.
+  for (const Object* o = &object; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* canvas = Cast<Canvas>(c.get())) canvas->layoutDirty_ = true;
+}
 
 void Canvas::DriveRoot(RectTransform& rt) const {
   const Screen& s = Screen::Get();
@@ -65,6 +72,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+  layoutDirty_ = true;
   EventSystem& es = EventSystem::Get();
   if (sequence_ == 0) sequence_ = es.NextCanvasSequence();
   es.AddCanvas(this);

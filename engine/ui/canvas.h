@@ -29,8 +29,13 @@ class Canvas final : public Behaviour {
   float scaleFactor() const;
   // The order this canvas draws in: its own when it is a root or overrides sorting, else its root's.
   int EffectiveSortingOrder();
-  // Lays out every active canvas of the world now (layout groups and size fitters).
+  // Lays out every active canvas of the world now (layout groups and size fitters), changed or not.
   static void ForceUpdateCanvases();
+  // Has the canvases over `object` laid out again at the next layout pass. The interface's setters call
+  // it; code that writes a field layout reads (a layout group's or fitter's settings) calls it after.
+  static void MarkLayoutDirty(const Object& object);
+  // How many times this canvas's tree has been laid out.
+  uint64_t layoutPasses() const { return layoutPasses_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -42,9 +47,15 @@ class Canvas final : public Behaviour {
 
  private:
   friend class RectTransform;
+  friend class EventSystem;
   // Sets the root canvas's transform and rectangle from the screen.
   void DriveRoot(RectTransform& rt) const;
   uint64_t sequence_ = 0;
+  // Layout is kept while nothing it reads has changed: the tree, the fields marked, the screen and scale.
+  bool layoutDirty_ = true;
+  glm::vec2 laidOutScreen_{-1.0f};
+  float laidOutScale_ = 0.0f;
+  uint64_t layoutPasses_ = 0;
 };
 ENGINE_ENUM_VALUES(Canvas::RenderMode, ScreenSpaceOverlay)
 

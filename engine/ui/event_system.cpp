@@ -206,10 +206,27 @@ void EventSystem::SetSelected(Object* object) {
   if (object) Execute<Selectable>(world_, object, [](Selectable& s) { s.OnSelect(); });
 }
 
-void EventSystem::UpdateLayout() {
+void EventSystem::UpdateLayout(bool force) {
+  const uint64_t version = world_.hierarchyVersion();
+  const bool treeChanged = version != laidOutHierarchy_;
+  laidOutHierarchy_ = version;
+  const Screen& s = Screen::Get();
+  const glm::vec2 screen(float(s.width()), float(s.height()));
   for (auto& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-      if (RectTransform* rt = c->GetComponent<RectTransform>()) LayoutTree(*rt);
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
+      const float scale = c->scaleFactor();
+      if (!force && !treeChanged && !c->layoutDirty_ && c->laidOutScreen_ == screen &&
+          c->laidOutScale_ == scale)
+        continue;
+      // Cleared first: what this pass changes marks the canvas again for the pass that checks it.
+      c->layoutDirty_ = false;
+      c->laidOutScreen_ = screen;
+      c->laidOutScale_ = scale;
+      if (RectTransform* rt = c->GetComponent<RectTransform>()) {
+        ++c->layoutPasses_;
+        LayoutTree(*rt);
+      }
+    }
 }
 
 // Routing.

@@ -59,8 +59,10 @@ class EventSystem {
   // Deselects the old control and selects the new (either may be nothing).
   void SetSelected(Object* object);
 
-  // Lays out every active canvas.
-  void UpdateLayout();
+  // Lays out every active root canvas whose tree, marked fields, screen size or scale changed since its
+  // last layout (or every one, forced). A pass that moves anything is followed by another, so a
+  // layout that settles over passes settles as it did when every frame laid out.
+  void UpdateLayout(bool force = false);
   // One frame of routing: the frame step calls it after the input poll.
   void Process();
 
@@ -94,6 +96,7 @@ class EventSystem {
   std::unique_ptr<FrameStep> step_;
   std::vector<Ref<Canvas>> canvases_;
   uint64_t canvasSequence_ = 0;
+  uint64_t laidOutHierarchy_ = ~uint64_t(0);
   std::map<int, PointerEventData> pointers_;
   std::map<int, std::vector<Ref<Object>>> hoveredByPointer_;  // what each pointer is over, innermost first
   Ref<Object> selected_;

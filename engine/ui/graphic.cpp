@@ -85,6 +85,18 @@ void Graphic::Reflect(Archive& a) {
 
 void UiImage::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
+void UiImage::SetSprite(Sprite* s) {
+  if (sprite.get() == s) return;
+  sprite = Ref<Sprite>(s);
+  if (attached()) Canvas::MarkLayoutDirty(object());
+}
+
+void UiImage::SetImageType(ImageType type) {
+  if (imageType == type) return;
+  imageType = type;
+  if (attached()) Canvas::MarkLayoutDirty(object());
+}
+
 void UiImage::Populate(UiQuadSink& sink, float alpha) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
@@ -176,20 +188,31 @@ void RawImage::Reflect(Archive& a) {
 
 // Text.
 
-void Text::SetText(std::string text) { text_ = std::move(text); }
+template <class T>
+void Text::SetMeasured(T& field, T value) {
+  if (field == value) return;
+  field = std::move(value);
+  if (attached()) Canvas::MarkLayoutDirty(object());
+}
+
+void Text::SetText(std::string text) { SetMeasured(text_, std::move(text)); }
+void Text::SetFontSize(float size) { SetMeasured(fontSize_, size); }
+void Text::SetRichText(bool value) { SetMeasured(richText_, value); }
+void Text::SetWordWrap(bool value) { SetMeasured(wordWrap_, value); }
+void Text::SetLineSpacing(float spacing) { SetMeasured(lineSpacing_, spacing); }
 
 TextLabel& Text::label() {
   label_.SetFont(UiFont());
   label_.SetText(text_);
-  label_.SetFontSize(fontSize);
+  label_.SetFontSize(fontSize_);
   glm::vec4 c = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
   label_.SetColor(Color32(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a)));
   static constexpr HAlign kH[3] = {HAlign::Left, HAlign::Center, HAlign::Right};
   static constexpr VAlign kV[3] = {VAlign::Top, VAlign::Middle, VAlign::Bottom};
   label_.SetAlignment(kH[int(alignment) % 3], kV[int(alignment) / 3 % 3]);
-  label_.SetRichText(richText);
-  label_.SetWordWrap(wordWrap);
-  label_.SetLineSpacing(lineSpacing);
+  label_.SetRichText(richText_);
+  label_.SetWordWrap(wordWrap_);
+  label_.SetLineSpacing(lineSpacing_);
   if (RectTransform* rt = rectTransform()) {
     UiRect r = rt->rect();
     label_.SetSize(r.width, r.height);
@@ -244,11 +267,11 @@ void Text::Populate(UiQuadSink& sink, float alpha) {
 void Text::Reflect(Archive& a) {
   Graphic::Reflect(a);
   a("text", text_);
-  a("fontSize", fontSize);
+  a("fontSize", fontSize_);
   a("alignment", alignment);
-  a("richText", richText);
-  a("wordWrap", wordWrap);
-  a("lineSpacing", lineSpacing);
+  a("richText", richText_);
+  a("wordWrap", wordWrap_);
+  a("lineSpacing", lineSpacing_);
 }
 
 }  // namespace engine

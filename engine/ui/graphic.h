@@ -53,13 +53,16 @@ class UiImage : public Graphic {
   enum class ImageType { Simple = 0, Sliced = 1, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1 };
 
+  // A simple image measures its sprite for layout: change both through the setters, which lay the canvas
+  // out again.
   Ref<Sprite> sprite;
   ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // 0 fills from the left (bottom), 1 from the right (top)
   float fillAmount = 1.0f;
 
-  void SetSprite(Sprite* s) { sprite = Ref<Sprite>(s); }
+  void SetSprite(Sprite* s);
+  void SetImageType(ImageType type);
   void SetFillAmount(float amount);
 
   void Populate(UiQuadSink& sink, float alpha) override;
@@ -87,11 +90,16 @@ class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
   void SetText(std::string text);
-  float fontSize = 36.0f;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool richText = true;
-  bool wordWrap = true;
-  float lineSpacing = 0.0f;
+  // What layout measures of the label; each setter lays the canvas out again when the value changes.
+  float fontSize() const { return fontSize_; }
+  void SetFontSize(float size);
+  bool richText() const { return richText_; }
+  void SetRichText(bool value);
+  bool wordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  float lineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float spacing);
 
   // The label, brought in line with the fields and the rectangle. Text effects edit its meshes.
   TextLabel& label();
@@ -102,7 +110,14 @@ class Text : public Graphic {
   void Reflect(Archive& a) override;
 
  private:
+  template <class T>
+  void SetMeasured(T& field, T value);
+
   std::string text_;
+  float fontSize_ = 36.0f;
+  bool richText_ = true;
+  bool wordWrap_ = true;
+  float lineSpacing_ = 0.0f;
   TextLabel label_;
 };
 

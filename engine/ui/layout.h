@@ -25,6 +25,9 @@ struct Padding {
   }
 };
 
+// The settings below are read at every layout pass; one changed at run time is followed by
+// Canvas::MarkLayoutDirty on its object, as a canvas is laid out again only when something changed.
+
 // Settings of one child of a layout group. Negative preferred sizes are unset.
 class LayoutElement final : public Behaviour {
   ENGINE_TYPE(LayoutElement, Behaviour)
@@ -35,8 +38,8 @@ class LayoutElement final : public Behaviour {
   void Reflect(Archive& a) override;
 };
 
-// Places the active children of its object; they are laid out every frame before pointers are
-// routed and before drawing (or at once by Canvas::ForceUpdateCanvases).
+// Places the active children of its object; they are laid out before pointers are routed and before
+// drawing whenever something layout reads changed (or at once by Canvas::ForceUpdateCanvases).
 class LayoutGroup : public Behaviour {
   ENGINE_TYPE(LayoutGroup, Behaviour)
  public:

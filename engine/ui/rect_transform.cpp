@@ -40,9 +40,26 @@ void RectTransform::Sync() const { SyncAndParent(); }
 void RectTransform::SyncWith(const UiRect& parent) const {
   glm::vec3& local = transform().localPosition;
   // The transform was moved directly since we last placed it: keep where it went.
-  if (pushed_ && (local.x != written_.x || local.y != written_.y))
-    anchoredPosition_ = glm::vec2(local.x, local.y) - AnchorReference(parent);
+  if (pushed_ && (local.x != written_.x || local.y != written_.y)) {
+    glm::vec2 taken = glm::vec2(local.x, local.y) - AnchorReference(parent);
+    if (taken != anchoredPosition_) {
+      anchoredPosition_ = taken;
+      Changed();
+    }
+  }
   Push(parent);
+}
+
+void RectTransform::Changed() const {
+  if (attached()) Canvas::MarkLayoutDirty(object());
+}
+
+RectTransform::Fields RectTransform::fields() const {
+  return {anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_};
+}
+
+void RectTransform::ChangedSince(const Fields& before) const {
+  if (!(fields() == before)) Changed();
 }
 
 void RectTransform::Push(const UiRect& parent) const {
@@ -69,31 +86,19 @@ glm::vec2 RectTransform::anchoredPosition() const {
   return anchoredPosition_;
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 v) {
+void RectTransform::Set(glm::vec2& field, glm::vec2 v) {
   Sync();
-  anchorMin_ = v;
+  if (field == v) return;
+  field = v;
   Sync();
+  Changed();
 }
-void RectTransform::SetAnchorMax(glm::vec2 v) {
-  Sync();
-  anchorMax_ = v;
-  Sync();
-}
-void RectTransform::SetPivot(glm::vec2 v) {
-  Sync();
-  pivot_ = v;
-  Sync();
-}
-void RectTransform::SetSizeDelta(glm::vec2 v) {
-  Sync();
-  sizeDelta_ = v;
-  Sync();
-}
-void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-  Sync();
-  anchoredPosition_ = v;
-  Sync();
-}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) { Set(anchorMin_, v); }
+void RectTransform::SetAnchorMax(glm::vec2 v) { Set(anchorMax_, v); }
+void RectTransform::SetPivot(glm::vec2 v) { Set(pivot_, v); }
+void RectTransform::SetSizeDelta(glm::vec2 v) { Set(sizeDelta_, v); }
+void RectTransform::SetAnchoredPosition(glm::vec2 v) { Set(anchoredPosition_, v); }
 
 glm::vec2 RectTransform::offsetMin() const {
   Sync();
@@ -106,27 +111,34 @@ glm::vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
   glm::vec2 offset = v - offsetMin();
+  Fields before = fields();
   sizeDelta_ -= offset;
   anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
   Sync();
+  ChangedSince(before);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
   glm::vec2 offset = v - offsetMax();
+  Fields before = fields();
   sizeDelta_ += offset;
   anchoredPosition_ += offset * pivot_;
   Sync();
+  ChangedSince(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = int(axis);
   glm::vec2 parentSize = SyncAndParent().size();
+  Fields before = fields();
   sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
   Sync();
+  ChangedSince(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   Sync();
+  Fields before = fields();
   int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   float anchor = end ? 1.0f : 0.0f;
@@ -135,6 +147,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   sizeDelta_[axis] = size;
   anchoredPosition_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
   Sync();
+  ChangedSince(before);
 }
 
 std::array<glm::vec3, 4> RectTransform::worldCorners() const {

@@ -47,7 +47,8 @@ struct UiRect {
 
 // The object's transform follows the rectangle: its local x and y are the anchor point in the
 // parent's rectangle plus the anchored position. It is brought in line at every read or change of
-// the rectangle and by the layout passes of each frame (a new screen size shows from then on).
+// the rectangle and by the layout pass after anything layout reads has changed (a new screen size
+// shows from the next pass on). A change of the rectangle marks its canvas for that pass.
 // Moving the transform directly (a world position, a new parent) is taken back into the anchored
 // position the next time the rectangle is read. Under an overlay canvas, world units are screen
 // pixels from the bottom-left.
@@ -124,6 +125,16 @@ class RectTransform final : public Component {
   glm::vec2 AnchorReference(const UiRect& parent) const;
   void SyncWith(const UiRect& parent) const;
   void Push(const UiRect& parent) const;
+  // What layout reads of the rectangle, to tell whether a change changed anything.
+  struct Fields {
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    friend bool operator==(const Fields&, const Fields&) = default;
+  };
+  Fields fields() const;
+  void Set(glm::vec2& field, glm::vec2 v);
+  // Marks the canvas for layout (when something changed since `before`).
+  void Changed() const;
+  void ChangedSince(const Fields& before) const;
 
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};

@@ -1,4 +1,5 @@
-// Reads the video stream of one file and converts its frames to RGBA8 (FFmpeg); one thread at a time.
+// Reads the video stream of one file and converts its frames to RGBA8 (FFmpeg, through the video module
+// loaded at the first open); one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace engine {
+
+class VideoStreamReader;
+struct VideoCodecs;
 
 // What a file says about its video stream, with estimates where the container is silent.
 struct VideoInfo {
@@ -39,12 +43,12 @@ class VideoDecoder {
   const std::string& error() const { return error_; }
 
  private:
-  struct Av;
-  Result Fail(std::string message);
+  // Takes the reader's state after each call.
+  void Mirror();
 
-  std::unique_ptr<Av> av_;
+  std::shared_ptr<const VideoCodecs> codecs_;  // held while the reader lives (declared first: freed last)
+  std::unique_ptr<VideoStreamReader> reader_;
   VideoInfo info_;
-  std::string path_;
   std::string error_;
 };
 

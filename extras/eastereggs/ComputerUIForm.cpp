@@ -44,7 +44,7 @@ void ComputerUIForm::Awake() {
   // The output echoes what the player typed: read as tags, a typed "<size=500>" would restyle the
   // whole terminal, so the label shows its text as it is.
   if (engine::Text* label = commandText.get()) {
-    label->richText = false;
+    label->SetRichText(false);
     output_ = label->text();
   }
   CloseUIForm();

@@ -47,15 +47,11 @@ void Unreadable(std::string_view key, const std::string& text, const char* kind,
 
 }  // namespace
 
-void NarrativeDataBase::Reindex() {
-  index_.clear();
-  index_.reserve(datas.size());
-  for (size_t i = 0; i < datas.size(); ++i) index_.try_emplace(datas[i].key, i);  // the first entry wins
-}
+void NarrativeDataBase::Reindex() { index_.Rebuild(datas); }
 
 const NarrativeData* NarrativeDataBase::Find(std::string_view key) const {
-  auto it = index_.find(key);
-  return it == index_.end() ? nullptr : &datas[it->second];
+  size_t at = index_.Find(key, datas);
+  return at == NarrativeKeyIndex::npos ? nullptr : &datas[at];
 }
 
 template <>
@@ -130,7 +126,7 @@ void NarrativeDataBase::Write(const std::string& key, const char* typeName, std:
     written = size_t(d - datas.data());
   } else {
     datas.push_back({key, typeName, std::move(text)});
-    index_.try_emplace(key, datas.size() - 1);
+    index_.AddLast(datas);
     written = datas.size() - 1;
     appended = true;
   }
@@ -248,7 +244,7 @@ void NarrativeDataBase::ClearData(std::string_view key) {
 
 void NarrativeDataBase::ClearAllData() {
   datas.clear();
-  index_.clear();
+  index_.Clear();
   saved_.valid = false;
   Changed();
 }

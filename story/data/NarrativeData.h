@@ -10,6 +10,7 @@
 
 #include "engine/data/asset.h"
 #include "engine/events/delegate.h"
+#include "story/data/NarrativeKeyIndex.h"
 
 // One story variable. `type` names the kind of its first value and is never updated.
 struct NarrativeData {
@@ -85,11 +86,6 @@ class NarrativeDataBase : public engine::Asset {
   }
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-
   // The first entry with that key, through the index.
   const NarrativeData* Find(std::string_view key) const;
   NarrativeData* Find(std::string_view key) {
@@ -106,7 +102,7 @@ class NarrativeDataBase : public engine::Asset {
   std::vector<NarrativeData> datas;  // in order of creation; the saved form keeps it
   // Key -> place of its first entry in `datas`, so a read does not walk the list. Every change of the list
   // goes through this class, which keeps the index in step.
-  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
+  NarrativeKeyIndex index_;
 
   // `text` is the list's saved form; `valueAt[i]` and `valueSize[i]` place entry i's quoted value in it.
   struct SavedText {

@@ -99,7 +99,7 @@ TEST_F(DrawTest, SpriteCoordinatesFillsAndSlices) {
   EXPECT_EQ(quads[0].corners[0].uv, glm::vec2(0.25f, 0.0f));
   EXPECT_EQ(quads[0].corners[2].uv, glm::vec2(0.75f, 1.0f));
 
-  img->imageType = UiImage::ImageType::Filled;
+  img->SetImageType(UiImage::ImageType::Filled);
   img->fillAmount = 0.5f;
   quads = only();
   ExpectRect(Bounds(quads[0]), 910, 490, 50, 100, "filled from the left");
@@ -112,7 +112,7 @@ TEST_F(DrawTest, SpriteCoordinatesFillsAndSlices) {
   EXPECT_TRUE(only().empty());
 
   part->border = {8, 8, 8, 8};
-  img->imageType = UiImage::ImageType::Sliced;
+  img->SetImageType(UiImage::ImageType::Sliced);
   quads = only();
   ASSERT_EQ(quads.size(), 9u);
   ExpectRect(Bounds(quads[0]), 910, 490, 8, 8, "bottom-left corner");
@@ -127,7 +127,7 @@ TEST_F(DrawTest, TextGivesGlyphQuadsInsideItsRectangle) {
   auto* text = box->object().AddComponent<Text>();
   text->SetText("确定 <color=#00ff00ff>OK</color>");
   text->alignment = TextAnchor::MiddleCenter;
-  text->fontSize = 40;
+  text->SetFontSize(40);
   text->color = {1, 1, 1, 1};
   box->object().AddComponent<CanvasGroup>()->alpha = 0.5f;
   auto quads = Build().canvases.at(0).quads;

@@ -11,6 +11,8 @@
 
 #include "engine/core/log.h"
 #include "engine/video/clip.h"
+#include "engine/video/codec_module.h"
+#include "engine/video/decoder.h"
 #include "engine/video/player.h"
 #include "engine/video/synth.h"
 
@@ -453,6 +455,51 @@ TEST_F(VideoTest, SetClipSwitchesClipsAndRewinds) {
   player.SetClip(nullptr);
   EXPECT_EQ(player.clip(), nullptr);
   EXPECT_TRUE(player.image().pixels.empty());
+}
+
+// Whether the codec libraries are mapped into this process now.
+bool CodecLibrariesMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libavcodec") != std::string::npos || line.find("video_codecs") != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST_F(VideoTest, CodecLibrariesAreMappedOnlyWhileAClipIsOpen) {
+  // The suite's clips were written through them: gone again once written (kept in a sanitizer build).
+  EXPECT_FALSE(VideoCodecsLoaded());
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
+  VideoClip clip = VideoClip::Open(Path("colours.mp4"));
+  ASSERT_TRUE(clip.ok()) << clip.error();
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload) << "kept after the clip's description was read";
+  {
+    VideoDecoder decoder;
+    ASSERT_EQ(decoder.Open(Path("colours.mp4")), "");
+    EXPECT_TRUE(VideoCodecsLoaded());
+    EXPECT_TRUE(CodecLibrariesMapped());
+    VideoDecoder second;  // a second reader shares the loaded module
+    ASSERT_EQ(second.Open(Path("colours.mkv")), "");
+    std::vector<uint8_t> pixels;
+    double seconds = 0;
+    EXPECT_EQ(decoder.Next(pixels, seconds), VideoDecoder::Result::Frame);
+  }
+  EXPECT_FALSE(VideoCodecsLoaded());
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
+  {
+    VideoPlayer player(VideoMode::Synced);  // waits for each frame: the decoder is open once one shows
+    player.SetClip(&clip);
+    player.Play();
+    player.Advance(kFrame);
+    ASSERT_FALSE(player.image().pixels.empty());
+    EXPECT_TRUE(CodecLibrariesMapped()) << "not there while the player decodes";
+  }
+  EXPECT_EQ(CodecLibrariesMapped(), !kVideoCodecsUnload);
+  // Reopened later, it reads as before.
+  VideoDecoder again;
+  ASSERT_EQ(again.Open(Path("large.mp4")), "");
+  EXPECT_EQ(again.info().width, 320);
 }
 
 TEST_F(VideoTest, HeadlessPlaybackDecodesNothing) {

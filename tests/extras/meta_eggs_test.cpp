@@ -86,8 +86,8 @@ struct Terminal {
 TEST(Terminal, StartsClosedAndOpensWithItsBootText) {
   Terminal t("boot");
   EXPECT_FALSE(t.panel->activeSelf());
-  EXPECT_EQ(t.closed, 1);                       // the close at creation is heard
-  EXPECT_FALSE(t.form->commandText->richText);  // typed text is never read as tags
+  EXPECT_EQ(t.closed, 1);                         // the close at creation is heard
+  EXPECT_FALSE(t.form->commandText->richText());  // typed text is never read as tags
   t.form->OpenUIForm();
   EXPECT_TRUE(t.panel->activeSelf());
   EXPECT_EQ(t.opened, 1);

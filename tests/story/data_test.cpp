@@ -164,6 +164,39 @@ TEST_F(StoryDataTest, LookupsFollowTheListThroughEveryKindOfChange) {
   }
 }
 
+TEST_F(StoryDataTest, LookupsHoldWhileTheIndexGrowsAndAfterItIsBuiltAnew) {
+  // Thousands of keys make the index grow many times over; every one still reads as its own entry, in the
+  // order written, and keys never written read as missing.
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) store->SetData("OptionNode.Triggered." + std::to_string(i), i);
+  ASSERT_EQ(store->Datas().size(), size_t(count));
+  for (int i = 0; i < count; i += 7) {
+    std::string key = "OptionNode.Triggered." + std::to_string(i);
+    ASSERT_EQ(store->GetData<int>(key), i) << key;
+    ASSERT_EQ(store->Datas()[size_t(i)].key, key);
+  }
+  EXPECT_FALSE(store->HasValue("OptionNode.Triggered." + std::to_string(count)));
+  EXPECT_FALSE(store->HasValue("OptionNode.Triggered."));
+  // A restored list that names a key twice: the first entry wins, also past the first thousands.
+  std::vector<NarrativeData> list = store->Datas();
+  list.push_back({"OptionNode.Triggered.4321", "Int32", "-1"});
+  list.insert(list.begin(), {"OptionNode.Triggered.4999", "Int32", "-2"});
+  store->InitData(&list);
+  EXPECT_EQ(store->GetData<int>("OptionNode.Triggered.4321"), 4321);
+  EXPECT_EQ(store->GetData<int>("OptionNode.Triggered.4999"), -2);
+  // A write after the restore changes the first entry only, and a new key goes on the end.
+  store->SetData("OptionNode.Triggered.4999", 7);
+  EXPECT_EQ(store->Datas().front().value, "7");
+  EXPECT_EQ(store->Datas()[size_t(count)].value, "4999");
+  store->SetData("new", 1);
+  EXPECT_EQ(store->Datas().back().key, "new");
+  EXPECT_EQ(store->GetData<int>("new"), 1);
+  store->ClearAllData();
+  EXPECT_FALSE(store->HasValue("OptionNode.Triggered.0"));
+  store->SetData("OptionNode.Triggered.0", 3);
+  EXPECT_EQ(store->GetData<int>("OptionNode.Triggered.0"), 3);
+}
+
 TEST_F(StoryDataTest, TheAnnouncedTextIsTheSavedFormAfterEveryKindOfChange) {
   // The listeners' text is patched by each write, not written anew: it must still be the list's saved form,
   // through values that grow and shrink, escapes, new keys, clears and restores between writes.

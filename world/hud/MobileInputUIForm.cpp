@@ -110,7 +110,7 @@ void MobileInputUIForm::OnRayTips(const InteractiveTips& tips) {
   if (engine::UiImage* image = interactiveButtonImage.get()) {
     engine::Sprite* icon =
         wanted && !isWatching && tips.icon ? tips.icon.get() : defaultInteractiveImage.get();
-    image->sprite = engine::Ref<engine::Sprite>(icon);
+    image->SetSprite(icon);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "app/interact_verbs.h"
 #include "app/script.h"
+#include "app/timeline_report.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
@@ -329,6 +330,7 @@ int RunGame(const Options& options) {
     engine::System* system;
     ~ReporterGuard() { world.RemoveSystem(system); }
   } reporterGuard{world, interactReport.get()};
+  auto timelineReport = MakeTimelineReporter(world);
 
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();

@@ -7,6 +7,7 @@
 #include "engine/render/scene_components.h"
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
+#include "engine/timeline/register.h"
 #include "engine/ui/register.h"
 #include "engine/ui/sprite.h"
 #include "engine/video/video_texture.h"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
   RegisterTextAnimTypes();
   RegisterVideoTypes();
   RegisterAnimationTypes();
+  RegisterTimelineTypes();
   RegisterPhysicsTypes();
   RegisterSceneTypes();
   AddUiLoaders(Assets::Get());  // loaders belong to each world

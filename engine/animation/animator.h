@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/scene_fields.h"
 #include "engine/data/archive.h"
 #include "engine/scene/object.h"
 
@@ -21,10 +22,11 @@ struct AnimKey {
 };
 
 // Moves one field of one component. `path` is a child path below the animator's object ("" = the object).
+// Beside the interface's fields, those of engine/animation/scene_fields.h.
 struct AnimTrack {
   std::string path;
-  std::string component;  // "CanvasGroup", "RectTransform"
-  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"
+  std::string component;  // "CanvasGroup", "RectTransform", "Transform", "Object", "Light"...
+  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"; "localPosition"; "active"; "color"
   std::vector<AnimKey> keys;
   void Reflect(Archive& a);
 };
@@ -82,6 +84,7 @@ class Animator final : public Behaviour {
     Setter set = nullptr;
   };
   void Bind(const AnimState& state);
+  void BindSceneTrack(const AnimTrack& track, const std::string& where);
   void Apply(float seconds);
   float Length() const;
 
@@ -90,6 +93,7 @@ class Animator final : public Behaviour {
   bool played_ = false;
   bool finished_ = false;
   std::vector<Binding> bindings_;
+  std::vector<SceneFieldBinding> sceneBindings_;  // fields of 3D objects and graphics
   std::unordered_map<int, float> floats_;
   std::unordered_map<int, bool> bools_;  // bools and triggers
 };

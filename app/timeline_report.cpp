@@ -17,9 +17,14 @@ class TimelineReporter final : public engine::System {
     Unsubscribe();
   }
 
-  // Looks for the manager after each frame: one that appeared (a scene loaded) is listened to, and a
-  // timeline it started before it was found is told at once.
-  void EndFrame() override {
+  // Before the frame's starts, so the lines come before what the relays set off; after it, for a timeline
+  // played in the frame its scene loaded, which is told at once.
+  void PollInput() override { Follow(); }
+  void EndFrame() override { Follow(); }
+
+ private:
+  // A manager that appeared (a scene loaded) is listened to from then on.
+  void Follow() {
     TimelineManager* now = world_.FindFirst<TimelineManager>(true);
     if (now == manager_.get()) return;
     Unsubscribe();
@@ -31,7 +36,6 @@ class TimelineReporter final : public engine::System {
       engine::Report("timeline", NameOf(now->director->currentAsset()) + " started");
   }
 
- private:
   void Unsubscribe() {
     if (TimelineManager* m = manager_.get()) {
       m->OnTimelineStartAction.Remove(started_);

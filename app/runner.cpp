@@ -13,6 +13,7 @@
 
 #include "app/data_folder.h"
 #include "app/interact_verbs.h"
+#include "app/scene_reports.h"
 #include "app/script.h"
 #include "app/timeline_report.h"
 #include "app/world_verbs.h"
@@ -330,6 +331,7 @@ int RunGame(const Options& options) {
     engine::System* system;
     ~ReporterGuard() { world.RemoveSystem(system); }
   } reporterGuard{world, interactReport.get()};
+  auto sceneReport = MakeSceneReporter(world);
   auto timelineReport = MakeTimelineReporter(world);
 
   // The console object exists in every build, found in the entry scene or made here.

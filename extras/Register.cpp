@@ -6,6 +6,7 @@
 #include "flow/data/Register.h"
 #include "flow/procedure/Register.h"
 #include "flow/progress/ProgressManager.h"
+#include "flow/utility/Register.h"
 #include "framework/Register.h"
 #include "framework/archive/ArchiveRegister.h"
 #include "framework/asset/AssetRegister.h"
@@ -54,7 +55,6 @@
 #include "world/sound/Register.h"
 #include "world/timeline/Register.h"
 #include "world/trigger/Register.h"
-#include "world/utility/Register.h"
 #include "world/view/Register.h"
 
 void RegisterGameTypes() {

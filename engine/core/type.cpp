@@ -44,6 +44,34 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
   return nullptr;
 }
 
+const MethodInfo* MethodInfo::WithArity(size_t count) const {
+  if (params.size() == count) return this;
+  for (const MethodInfo& m : overloads)
+    if (m.params.size() == count) return &m;
+  return nullptr;
+}
+
+void Types::AddMethod(TypeInfo& info, MethodInfo method) {
+  auto it = info.methods.find(method.name);
+  if (it == info.methods.end()) {
+    std::string name = method.name;
+    info.methods.emplace(std::move(name), std::move(method));
+    return;
+  }
+  MethodInfo& first = it->second;
+  if (first.params.size() == method.params.size()) {
+    method.overloads = std::move(first.overloads);
+    first = std::move(method);
+    return;
+  }
+  for (MethodInfo& m : first.overloads)
+    if (m.params.size() == method.params.size()) {
+      m = std::move(method);
+      return;
+    }
+  first.overloads.push_back(std::move(method));
+}
+
 Entity::~Entity() { life_->alive = false; }
 
 const TypeInfo& Entity::Type() const { return TypeOf<Entity>(); }

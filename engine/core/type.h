@@ -31,6 +31,11 @@ struct MethodInfo {
   std::vector<const struct TypeInfo*> paramTypes;
   ValueKind result = ValueKind::None;
   std::function<Value(Entity&, std::span<const Value>)> call;
+  // The same name with other numbers of parameters, one each; content picks by its argument count.
+  std::vector<MethodInfo> overloads;
+
+  // This method or its overload taking `count` arguments, or nothing.
+  const MethodInfo* WithArity(size_t count) const;
 };
 
 // Bits telling which behaviour hooks a type overrides, so the frame loop skips the rest.
@@ -154,6 +159,9 @@ class Types {
 
  private:
   static void Add(TypeInfo& info);
+  // A method of a name already there becomes its overload, unless it takes as many parameters as one
+  // of them, which it then replaces.
+  static void AddMethod(TypeInfo& info, MethodInfo method);
 };
 
 // The engine's own type test for entities: follows the registered bases, so it needs no RTTI walk
@@ -262,11 +270,11 @@ MethodInfo MakeMethod(std::string_view name, Fn fn) {
 
 template <class T, class R, class... A>
 void Types::Method(std::string_view name, R (T::*fn)(A...)) {
-  TypeOf<T>().methods[std::string(name)] = detail::MakeMethod<T, decltype(fn), R, A...>(name, fn);
+  AddMethod(TypeOf<T>(), detail::MakeMethod<T, decltype(fn), R, A...>(name, fn));
 }
 template <class T, class R, class... A>
 void Types::Method(std::string_view name, R (T::*fn)(A...) const) {
-  TypeOf<T>().methods[std::string(name)] = detail::MakeMethod<T, decltype(fn), R, A...>(name, fn);
+  AddMethod(TypeOf<T>(), detail::MakeMethod<T, decltype(fn), R, A...>(name, fn));
 }
 
 }  // namespace engine

@@ -48,14 +48,20 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
     std::string who = o ? "object '" + o->name + "'" : target->Type().name;
     a.Fail(f, who + " has no method '" + call.method + "' that content may call");
   }
-  if (needBool && call.info->result != ValueKind::Bool)
-    a.Fail(f, "'" + call.method + "' does not answer true or false");
   const Json empty = Json::array();
   const Json& args = j.contains("args") ? j["args"] : empty;
   if (!args.is_array()) a.Fail(f, "\"args\" must be a list");
-  if (args.size() != call.info->params.size())
-    a.Fail(f, "'" + call.method + "' takes " + std::to_string(call.info->params.size()) + " argument(s), " +
-                  std::to_string(args.size()) + " given");
+  // An overloaded name: the one taking as many arguments as given.
+  if (const MethodInfo* m = call.info->WithArity(args.size())) {
+    call.info = m;
+  } else {
+    std::string counts = std::to_string(call.info->params.size());
+    for (const MethodInfo& o : call.info->overloads) counts += " or " + std::to_string(o.params.size());
+    a.Fail(f, "'" + call.method + "' takes " + counts + " argument(s), " + std::to_string(args.size()) +
+                  " given");
+  }
+  if (needBool && call.info->result != ValueKind::Bool)
+    a.Fail(f, "'" + call.method + "' does not answer true or false");
   for (size_t i = 0; i < args.size(); ++i) {
     const Json& v = args[i];
     std::string af = std::string(f) + ".args[" + std::to_string(i) + "]";

@@ -1,6 +1,7 @@
 // The room's intro on the game binary and the shipped content: a short cut-scene (the camera dips, a desk
 // lamp comes on with a click, the letterbox closes in), whose end starts the meta dialogue; the dialogue
-// freezes the player while the camera watches the door, and its box shows over the room.
+// freezes the player while the camera watches the door, its box shows over the room, and the end of its
+// second dialogue is relayed to the room.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,15 +37,18 @@ TEST_F(RoomIntroPlay, FromTheStoryTheCutSceneEndsAndTheDialoguePlaysToItsEnd) {
   SaveStore(save()).save->Save("SampleStoryFinished", true);
   GameRun run = Launch("", kFromTheStoryIntoTheRoom + "wait 400\nquit\n");
   ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "timeline: RoomIntro started", "sound: timeline Click",
-                                "timeline: RoomIntro ended", "dialogue: 你听见了吗？",
-                                "dialogue: 灯下好像有什么东西。", "dialogue: 去看看桌子。"}))
+  EXPECT_TRUE(InOrder(
+      run.out, {"scene: SampleRoom", "timeline: RoomIntro started", "sound: timeline Click",
+                "timeline: RoomIntro ended", "dialogue: 你听见了吗？", "camera: watching DoorCamera",
+                "camera: back from DoorCamera", "dialogue: 灯下好像有什么东西。", "dialogue: 去看看桌子。"}))
       << run.out;
   EXPECT_EQ(Count(run.out, "timeline: RoomIntro started"), 1u) << run.out;
   EXPECT_EQ(Count(run.out, "timeline: RoomIntro ended"), 1u) << run.out;
   EXPECT_EQ(Count(run.out, "dialogue: 去看看桌子。"), 1u) << run.out;
   EXPECT_EQ(run.out.find("warning: timeline"), std::string::npos) << run.out;
   EXPECT_TRUE(SaveStore(save()).save->Load<bool>("RoomIntroHeard")) << run.out;
+  // The relay of the whisper's end, wired in the room, keeps its mark.
+  EXPECT_TRUE(SaveStore(save()).save->Load<bool>("RoomWhisperHeard")) << run.out;
 }
 
 // The dialogue's first line lasts until about frame 224; the freeze holds from then until its "Wait" of

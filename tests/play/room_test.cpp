@@ -76,7 +76,11 @@ TEST_F(RoomPlay, AScriptedWalkThroughTheRoomIsReportedAsThePlayerGoes) {
                            "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "camera: PlayerCamera", "player: "})) << run.out;
-  EXPECT_EQ(Count(run.out, "camera: "), 1u) << "one main camera all along";
+  // A camera watch has lines of its own; the main camera stays the player's.
+  EXPECT_EQ(
+      Count(run.out, "camera: ") - Count(run.out, "camera: watching ") - Count(run.out, "camera: back from "),
+      1u)
+      << "one main camera all along";
   std::vector<PlayerAt> at = PlayerLines(run.out);
   // After each hold and the look, and at the end.
   ASSERT_EQ(at.size(), 6u) << run.out;

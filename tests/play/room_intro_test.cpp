@@ -51,6 +51,21 @@ TEST_F(RoomIntroPlay, FromTheStoryTheCutSceneEndsAndTheDialoguePlaysToItsEnd) {
   EXPECT_TRUE(SaveStore(save()).save->Load<bool>("RoomWhisperHeard")) << run.out;
 }
 
+// The pause menu stops the game's clock: the cut-scene's end waits until the player resumes.
+TEST_F(RoomIntroPlay, UnderThePauseMenuTheCutSceneHoldsItsEnd) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run = Launch("", kFromTheStoryToTheRoomsStart +
+                               "wait 40\ntap PauseGameButton\n"
+                               "wait 400\ntap ResumeButton\n"
+                               "wait 300\nquit\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(
+      InOrder(run.out, {"scene: SampleRoom", "timeline: RoomIntro started", "form: PauseMenu opened",
+                        "form: PauseMenu closed", "timeline: RoomIntro ended", "dialogue: 你听见了吗？"}))
+      << run.out;
+}
+
 // The dialogue's first line lasts until about frame 224; the freeze holds from then until its "Wait" of
 // 1 s has passed.
 TEST_F(RoomIntroPlay, TheDialogueFreezesThePlayerForAWhileAndFreesThemAgain) {

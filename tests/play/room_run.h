@@ -10,8 +10,10 @@
 // room starts after this wait.
 inline const std::string kThroughTheRoomIntro = "wait 330\n";
 
-inline const std::string kFromTheStoryIntoTheRoom =
+// Up to the room's first frames, its intro not yet under way.
+inline const std::string kFromTheStoryToTheRoomsStart =
     "wait 400\ntap StartGameButton\n"
     "wait 300\nchoose 推开书架后的暗门\n"
-    "wait 200\nnext\n" +
-    kThroughTheRoomIntro;
+    "wait 200\nnext\n";
+
+inline const std::string kFromTheStoryIntoTheRoom = kFromTheStoryToTheRoomsStart + kThroughTheRoomIntro;

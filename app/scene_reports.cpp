@@ -9,6 +9,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/base/GameEntry.h"
 #include "world/camera/CamvoroManager.h"
+#include "world/view/BackgroundController.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class SceneReporter final : public engine::System {
   void EndFrame() override {
     ReportWatch();
     ReportMusic();
+    ReportBackground();
   }
 
  private:
@@ -57,7 +59,25 @@ class SceneReporter final : public engine::System {
     playing_ = std::move(now);
   }
 
+  // The background a scene's switch shows or hides: its state when the switch is first seen, then each
+  // change.
+  void ReportBackground() {
+    BackgroundController* live = world_.FindFirst<BackgroundController>();
+    engine::Object* shown = live ? live->background.get() : nullptr;
+    if (!shown) {
+      background_ = {};
+      return;
+    }
+    const bool active = shown->activeSelf();
+    if (shown == background_.get() && active == backgroundShown_) return;
+    background_ = engine::Ref<engine::Object>(shown);
+    backgroundShown_ = active;
+    engine::Report("background", shown->name + (active ? " shown" : " hidden"));
+  }
+
   engine::World& world_;
+  engine::Ref<engine::Object> background_;
+  bool backgroundShown_ = false;
   engine::Ref<engine::VirtualCamera> watched_;
   std::string watchedName_;
   std::vector<std::pair<const engine::AudioSource*, const engine::AudioClipAsset*>> playing_;

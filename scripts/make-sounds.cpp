@@ -26,6 +26,8 @@ constexpr Sound kSounds[] = {
     {"music/MainMenu.ogg", 8.0, 220, 2, 0.25f},
     {"music/Game.ogg", 8.0, 196, 2, 0.25f},
     {"music/Ending.ogg", 6.0, 262, 2, 0.25f},
+    // The room's rain: a low hum under a steady hiss.
+    {"music/rain.ogg", 8.0, 98, 2, 0.2f, 0, 0.7f},
     // Footsteps by ground: a wooden floor knocks low and hollow, stone clicks high and short, carpet
     // only shuffles; the plain steps are for ground of no known kind.
     {"sound/footstep/Wood1.wav", 0.12, 180, 1, 0.5f, 35, 0.35f},

@@ -1,5 +1,7 @@
 #include "engine/events/bound.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 
@@ -55,8 +57,12 @@ BoundCall ReadBoundCall(Archive& a, const Json& j, std::string_view f, bool need
   if (const MethodInfo* m = call.info->WithArity(args.size())) {
     call.info = m;
   } else {
-    std::string counts = std::to_string(call.info->params.size());
-    for (const MethodInfo& o : call.info->overloads) counts += " or " + std::to_string(o.params.size());
+    std::vector<size_t> taken = {call.info->params.size()};
+    for (const MethodInfo& o : call.info->overloads) taken.push_back(o.params.size());
+    std::sort(taken.begin(), taken.end());
+    std::string counts;
+    for (size_t i = 0; i < taken.size(); ++i)
+      counts += (i == 0 ? "" : i + 1 == taken.size() ? " or " : ", ") + std::to_string(taken[i]);
     a.Fail(f, "'" + call.method + "' takes " + counts + " argument(s), " + std::to_string(args.size()) +
                   " given");
   }

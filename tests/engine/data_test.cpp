@@ -77,6 +77,9 @@ class Holder : public Behaviour {
   }
   void Add(int n) { count += n; }
   void Say(std::string s) { text += s; }
+  void Move(float x, float y) { offset = {x, y, 0}; }
+  void Move(float x, float y, float z) { offset = {x, y, z}; }
+  void Reset() { offset = glm::vec3(0); }
 };
 
 struct DataTest : ::testing::Test {
@@ -213,6 +216,36 @@ TEST_F(DataTest, BoundCallArgumentsAreRangeChecked) {
     "onUse":[{"target":{"object":1},"method":"Add","args":[4294967296]}]}]}]})");
   std::string error = LoadError("Bad");
   EXPECT_NE(error.find("field 'onUse[0].args[0]': 4294967296 is out of range"), std::string::npos) << error;
+}
+
+TEST_F(DataTest, AnOverloadedNameIsBoundByItsArgumentCount) {
+  Types::Method<Holder>("Move", static_cast<void (Holder::*)(float, float)>(&Holder::Move));
+  Types::Method<Holder>("Move", static_cast<void (Holder::*)(float, float, float)>(&Holder::Move));
+  // A later registration with as many parameters as one already there replaces it.
+  Types::Method<Holder>("Move", &Holder::Reset);
+  Types::Method<Holder>("Move", static_cast<void (Holder::*)(float, float)>(&Holder::Move));
+  const MethodInfo* move = Holder::StaticType().FindMethod("Move");
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->overloads.size(), 2u);
+  Write("scenes/Moves.json", R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder",
+    "onUse":[{"target":{"object":1},"method":"Move","args":[1,2,3]},
+             {"target":{"object":1},"method":"Move","args":[]},
+             {"target":{"object":1},"method":"Move","args":[4,5]}]}]}]})");
+  ASSERT_EQ(LoadError("Moves"), "");
+  Holder* h = world.FindFirst<Holder>();
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->onUse.calls.size(), 3u);
+  h->onUse.calls[0].Invoke();
+  EXPECT_EQ(h->offset, glm::vec3(1, 2, 3));
+  h->onUse.calls[1].Invoke();
+  EXPECT_EQ(h->offset, glm::vec3(0));
+  h->onUse.calls[2].Invoke();
+  EXPECT_EQ(h->offset, glm::vec3(4, 5, 0));
+
+  Write("scenes/BadMove.json", R"({"objects":[{"id":1,"name":"A","components":[{"type":"Holder",
+    "onUse":[{"target":{"object":1},"method":"Move","args":[1]}]}]}]})");
+  std::string error = LoadError("BadMove");
+  EXPECT_NE(error.find("'Move' takes 0, 2 or 3 argument(s), 1 given"), std::string::npos) << error;
 }
 
 TEST_F(DataTest, AContentCheckReadsEveryFileRunsNoHookAndCollectsEveryError) {

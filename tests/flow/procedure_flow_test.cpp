@@ -20,6 +20,7 @@
 #include "engine/ui/sprite.h"
 #include "flow/procedure_test_util.h"
 #include "flow/progress/ProgressManager.h"
+#include "flow/utility/GameUtility.h"
 #include "framework/archive/Archive.h"
 #include "framework/archive/ArchiveManager.h"
 #include "framework/audio/AudioComponent.h"
@@ -916,6 +917,69 @@ TEST_F(PlayTest, LeavingPlayStopsTheMusicAndUnfreezesTheInput) {
   logic->CrashGame();
   EXPECT_EQ(bus_log.lines, Strings{"crash"});
   EXPECT_TRUE(Shown("GameCrashMenu"));
+}
+
+// --- the scene-event facade ---
+
+TEST_F(PlayTest, TheFacadesProcedureOperationsActOnlyInPlay) {
+  for (bool inPlay : {false, true}) {
+    SCOPED_TRACE(inPlay ? "in play" : "in the main menu");
+    if (inPlay)
+      Play();
+    else
+      machine->ChangeProcedure<MainMenuProcedure>(Owner());
+    engine::world().Step();
+    bus_log.lines.clear();
+    save->DeleteKey(Keys::GameSceneKey);
+    GameUtility utility;
+    EXPECT_NO_THROW(utility.CrashGame());
+    EXPECT_EQ(bus_log.lines, inPlay ? Strings{"crash"} : Strings{});
+    EXPECT_EQ(Shown("GameCrashMenu"), inPlay);
+    EXPECT_NO_THROW(utility.ResetDefaultGameScene());
+    EXPECT_EQ(save->HasKey(Keys::GameSceneKey), inPlay);
+    EXPECT_NO_THROW(utility.ReloadGameScene());
+    EXPECT_EQ(Current(), inPlay ? "ChangeSceneProcedure" : "MainMenuProcedure");
+    if (inPlay) {
+      EXPECT_EQ(bus_log.lines.back(), "reloaded");
+    }
+    ui->CloseAllUIForm();
+  }
+}
+
+TEST_F(FlowTest, TheFacadesSceneChangeReleasesFormsAndMusicAndTheSavingOneStoresTheSceneFirst) {
+  for (bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "ChangeAndSaveGameScene" : "ChangeScene");
+    Fresh(true);
+    StartServices();
+    ui->OpenUIForm("SettingMenu");
+    AddMusicPlayer();
+    // Whether the scene was stored by the time the scene change begins.
+    std::optional<bool> storedAtChange;
+    engine::ReportSink outer = engine::SetReportSink([&](std::string_view kind, std::string_view detail) {
+      if (kind == "procedure" && detail == "ChangeSceneProcedure" && !storedAtChange)
+        storedAtChange = save->HasKey(Keys::GameSceneKey);
+    });
+    GameUtility utility;
+    if (saving)
+      utility.ChangeAndSaveGameScene("Other");
+    else
+      utility.ChangeScene("Other");
+    engine::SetReportSink(outer);
+    ASSERT_EQ(Current(), "ChangeSceneProcedure");
+    EXPECT_EQ(storedAtChange, std::optional<bool>(saving));
+    EXPECT_EQ(ProcedureComponent::GetProcedure<ChangeSceneProcedure>()->loadSceneName, "Other");
+    // A new owner holding the name alone: nothing is kept.
+    EXPECT_EQ(machine->currentOwner->ownerDataDic.size(), 1u);
+    engine::world().Step();
+    EXPECT_FALSE(Shown("SettingMenu"));
+    EXPECT_EQ(ui->GetUIForm<UIFormBase>("SettingMenu"), nullptr);
+    EXPECT_EQ(audio->MusicCount(), 0);
+    if (saving) {
+      EXPECT_EQ(save->Load<std::string>(Keys::GameSceneKey), "Other");
+    }
+    Pump();
+    EXPECT_EQ(Current(), "GameLogicProcedure");
+  }
 }
 
 }  // namespace

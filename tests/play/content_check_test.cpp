@@ -170,6 +170,27 @@ TEST_F(ContentCheckTest, EachBrokenFileGivesItsMessage) {
               [](engine::Json& g) { NodeOf(g, "MusicTriggerNode")["musicClip"] = "audio/music/Gone"; }),
        {"story/SampleStory.json.Nodes[",
         "<MusicTriggerNode>, field 'musicClip': audio/music/Gone: no such asset"}},
+      {"unknown facade operation",
+       "scenes/SampleRoom.json",
+       Edited("scenes/SampleRoom.json",
+              [](engine::Json& s) {
+                for (engine::Json& o : s["objects"])
+                  if (o.value("name", "") == "ExitZone")
+                    o["components"][1]["onEnterEvent"][1]["method"] = "ChangeScen";
+              }),
+       {"scenes/SampleRoom.json: object 'ExitZone'", "field 'onEnterEvent[1]'",
+        "GameUtility has no method 'ChangeScen' that content may call"}},
+      {"facade operation with an argument count no form takes",
+       "scenes/SampleRoom.json",
+       Edited("scenes/SampleRoom.json",
+              [](engine::Json& s) {
+                for (engine::Json& o : s["objects"])
+                  if (o.value("name", "") == "ExitZone")
+                    o["components"][1]["onEnterEvent"][1] =
+                        engine::Json::parse(R"({"target": "world/GameUtility", "method": "PlayMusic",
+                                                "args": ["audio/music/rain", 0.5]})");
+              }),
+       {"scenes/SampleRoom.json: object 'ExitZone'", "'PlayMusic' takes 1 or 3 argument(s), 2 given"}},
       {"reference index as text",
        "ui/forms/MainMenu.json",
        Edited("ui/forms/MainMenu.json",

@@ -24,16 +24,6 @@ float LastPlayerZ(const std::string& out) {
 
 using RoomPuzzle = PlayFolder;
 
-const std::string kSolveTheRoom =
-    "wait 10\n"
-    "aim Drawer\nhold W 75\nwait 10\naim Drawer\nwait 5\n"
-    "click\nwait 40\n"  // the drawer slides out
-    "aim Key\nwait 3\npick\nwait 20\n"
-    "aim StudyDoor\nhold W 90\nwait 10\naim StudyDoor\nwait 3\n"
-    "click\nwait 10\n"  // the key in the lock
-    "click\nwait 90\n"  // the door swings away, into the hall
-    "aim ExitZone\nhold W 90\nwait 60\n";
-
 TEST_F(RoomPuzzle, AScriptedPlayerSolvesTheRoom) {
   GameRun run = Launch("--scene SampleRoom", kThroughTheRoomIntro + kSolveTheRoom);
   ASSERT_EQ(run.code, 0) << run.out;

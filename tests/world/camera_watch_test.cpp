@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/scene/world.h"
@@ -143,6 +145,27 @@ TEST_F(CameraWatchTest, TheMetaDialoguesWatchCommandReachesTheScenesManager) {
   // A name no camera bears does nothing.
   MetaCommand_CamvoroManager().WatchCamera("Nobody", 1);
   EXPECT_EQ(probe->starts.size(), 1u);
+}
+
+// A manager the accessor made in a scene without one is kept across loads and goes on answering; a
+// debug build says so when a scene's own manager comes up beside it.
+TEST(CameraWatchShadow, APlacedManagerBesideAMadeOneIsNamedInDebugBuilds) {
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    engine::World world;
+    engine::RegisterEngineTypes();
+    RegisterCameraTypes();
+    engine::Platform::Get().debugBuild = debug;
+    world.CreateScene("Hall");
+    CamvoroManager* made = CamvoroManager::Instance();
+    ASSERT_NE(made, nullptr);
+    engine::LogCapture logs;
+    CamvoroManager* placed = world.CreateObject("CameraWatch")->AddComponent<CamvoroManager>();
+    EXPECT_EQ(CamvoroManager::Instance(), made);
+    EXPECT_NE(placed, made);
+    EXPECT_EQ(logs.Contains("CamvoroManager on 'CameraWatch' is shadowed"), debug);
+    engine::Platform::Get().debugBuild = false;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 #include "world/camera/CamvoroManager.h"
 
+#include "engine/core/log.h"
 #include "engine/data/archive.h"
+#include "engine/platform/platform.h"
+
+void CamvoroManager::Awake() {
+  CamvoroManager* known = Known();
+  if (known && known != this && engine::Platform::Get().debugBuild)
+    engine::LogWarning("[Singleton] CamvoroManager on '" + object().name + "' is shadowed by '" +
+                       known->object().name + "', made earlier: camera watches go to that one");
+}
 
 void CamvoroManager::watchCamera(engine::VirtualCamera* camera, float watchingTime) {
   if (currentShowCamera) return;

@@ -22,6 +22,9 @@ class CamvoroManager final : public KitHostedSingleton<CamvoroManager> {
   // Gives the watched camera its priority back at once, with no end event.
   void HideCurrentCamera();
 
+  // In debug builds, says when a manager made earlier by the accessor (and kept across scene loads)
+  // shadows this placed one: watches would then go to that one, without this one's wired events.
+  void Awake() override;
   void Reflect(engine::Archive& a) override;
 
  private:

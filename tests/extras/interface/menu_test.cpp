@@ -42,6 +42,7 @@
 #include "services/vexmora/QVD_LoginModule.h"
 #include "services/vexmora/VexmoraManager.h"
 #include "state/overlay/OverlayRegister.h"
+#include "world/view/Register.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ struct MenuTest : ::testing::Test {
     // The main menu's title answers clicks through an easter egg of the top layer.
     RegisterEasterEggTypes();
     RegisterAccountTypes();
+    // The menu's scenery follows the background setting.
+    RegisterViewTypes();
     engine::Types::Register<MenuProbeForm>();
     test_util::PushProcedureClasses();
     SaveComponent::SetSaveFolder(dir.path());

@@ -17,6 +17,7 @@
 #include "app/pointer_verbs.h"
 #include "app/scene_reports.h"
 #include "app/script.h"
+#include "app/timeline_report.h"
 #include "app/world_verbs.h"
 #include "engine/audio/sdl_device.h"
 #include "engine/audio/system.h"
@@ -335,6 +336,7 @@ int RunGame(const Options& options) {
     ~ReporterGuard() { world.RemoveSystem(system); }
   } reporterGuard{world, interactReport.get()};
   auto sceneReport = MakeSceneReporter(world);
+  auto timelineReport = MakeTimelineReporter(world);
 
   // The console object exists in every build, found in the entry scene or made here.
   ConsoleTerminal::Init();

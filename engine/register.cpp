@@ -9,6 +9,7 @@
 #include "engine/render/scene_components.h"
 #include "engine/scene/object.h"
 #include "engine/textanim/register.h"
+#include "engine/timeline/register.h"
 #include "engine/ui/register.h"
 #include "engine/ui/sprite.h"
 #include "engine/video/video_texture.h"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
   RegisterTextAnimTypes();
   RegisterVideoTypes();
   RegisterAnimationTypes();
+  RegisterTimelineTypes();
   RegisterPhysicsTypes();
   RegisterNavigationTypes();
   RegisterPhysics2DTypes();

@@ -57,6 +57,7 @@
 #include "world/interactive/Register.h"
 #include "world/look/Register.h"
 #include "world/sound/Register.h"
+#include "world/timeline/Register.h"
 #include "world/trigger/Register.h"
 #include "world/view/Register.h"
 
@@ -84,6 +85,7 @@ void RegisterGameTypes() {
   RegisterUtilityTypes();
   RegisterInteractiveTypes();
   RegisterTriggerTypes();
+  RegisterTimelineRelayTypes();
   RegisterBehaviourTypes();
   RegisterWorldHudTypes();
   RegisterViewTypes();

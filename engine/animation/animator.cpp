@@ -215,13 +215,14 @@ Transform* Animator::GetBoneTransform(HumanoidBone bone) const {
 
 void Animator::Bind(const AnimState& state) {
   bindings_.clear();
+  sceneBindings_.clear();
   for (const AnimTrack& track : state.tracks) {
     const std::string where = "animator on '" + object().name + "', state '" + state.name + "': ";
     const FieldSetter* setter = nullptr;
     for (const FieldSetter& s : kSetters)
       if (track.component == s.component && track.field == s.field) setter = &s;
     if (!setter) {
-      LogWarning(where + "cannot animate " + track.component + "." + track.field);
+      BindSceneTrack(track, where);
       continue;
     }
     if (track.keys.empty() || std::any_of(track.keys.begin(), track.keys.end(), [&](const AnimKey& k) {
@@ -254,6 +255,19 @@ void Animator::Bind(const AnimState& state) {
     }
     bindings_.push_back({&track, Ref<Component>(target), setter->set, setter->stepped});
   }
+}
+
+void Animator::BindSceneTrack(const AnimTrack& track, const std::string& where) {
+  Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+  SceneFieldBinding b;
+  std::string why;
+  if (!FindSceneField(track.component, track.field))
+    why = "cannot animate " + track.component + "." + track.field;
+  else if (!t)
+    why = "no child '" + track.path + "'";
+  else if (BindSceneField(track, t->object(), b, why))
+    sceneBindings_.push_back(b);
+  if (!why.empty()) LogWarning(where + why);
 }
 
 float Animator::Length() const { return current_ < 0 ? 0.0f : LengthOf(current_); }
@@ -294,6 +308,7 @@ void Animator::Apply(float seconds) {
     }
     b.set(*target, v);
   }
+  for (const SceneFieldBinding& b : sceneBindings_) b.Apply(seconds);
 }
 
 float Animator::normalizedTime() const {
@@ -347,6 +362,7 @@ void Animator::Reflect(Archive& a) {
   if (a.reading()) {
     // New content: what was bound points into the old lists.
     bindings_.clear();
+    sceneBindings_.clear();
     current_ = -1;
     previous_ = -1;
     pose_.Clear();

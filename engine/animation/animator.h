@@ -10,6 +10,7 @@
 
 #include "engine/animation/humanoid.h"
 #include "engine/animation/pose.h"
+#include "engine/animation/scene_fields.h"
 #include "engine/animation/transitions.h"
 #include "engine/data/archive.h"
 #include "engine/scene/object.h"
@@ -24,10 +25,11 @@ struct AnimKey {
 };
 
 // Moves one field of one component. `path` is a child path below the animator's object ("" = the object).
+// Beside the interface's fields, those of engine/animation/scene_fields.h.
 struct AnimTrack {
   std::string path;
-  std::string component;  // "CanvasGroup", "RectTransform", "SpriteRenderer"
-  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"; "frame" (held, not blended)
+  std::string component;  // "CanvasGroup", "RectTransform", "SpriteRenderer", "Transform", "Object", "Light"...
+  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"; "frame" (held, not blended); "localPosition"; "active"; "color"
   std::vector<AnimKey> keys;
   void Reflect(Archive& a);
 };
@@ -108,6 +110,7 @@ class Animator final : public Behaviour {
     bool stepped = false;
   };
   void Bind(const AnimState& state);
+  void BindSceneTrack(const AnimTrack& track, const std::string& where);
   void Apply(float seconds);
   float Length() const;
   float LengthOf(int state) const;
@@ -128,6 +131,7 @@ class Animator final : public Behaviour {
   bool played_ = false;
   bool finished_ = false;
   std::vector<Binding> bindings_;
+  std::vector<SceneFieldBinding> sceneBindings_;  // fields of 3D objects and graphics
   std::unordered_map<int, float> floats_;
   std::unordered_map<int, bool> bools_;  // bools and triggers
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play_folder.h"
+#include "room_run.h"
 
 namespace {
 
@@ -34,10 +35,11 @@ using RoomFootsteps = PlayFolder;
 
 TEST_F(RoomFootsteps, StandingIsSilentAndWalkingTheBoardsSoundsWood) {
   GameRun run = Launch("--scene SampleRoom",
-                       "wait 180\n"    // three seconds standing where the player starts
-                       "look 0 0\n"    // reports where the player stands
-                       "hold W 120\n"  // two seconds ahead over the floor boards
-                       "quit\n");
+                       kThroughTheRoomIntro +
+                           "wait 180\n"    // three seconds standing where the player starts
+                           "look 0 0\n"    // reports where the player stands
+                           "hold W 120\n"  // two seconds ahead over the floor boards
+                           "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   const std::string standing = run.out.substr(0, run.out.find("player: "));
   EXPECT_EQ(Count(standing, "sound: footstep"), 0u) << "a step while standing:\n" << run.out;
@@ -52,11 +54,12 @@ TEST_F(RoomFootsteps, StandingIsSilentAndWalkingTheBoardsSoundsWood) {
 
 TEST_F(RoomFootsteps, UpTheWoodenRampOntoTheStoneLedgeTheStepsChange) {
   GameRun run = Launch("--scene SampleRoom",
-                       "wait 5\n"
-                       "hold A 50\n"   // left, to the foot of the ramp
-                       "hold W 150\n"  // up the ramp and onto the ledge
-                       "wait 30\n"
-                       "quit\n");
+                       kThroughTheRoomIntro +
+                           "wait 5\n"
+                           "hold A 50\n"   // left, to the foot of the ramp
+                           "hold W 150\n"  // up the ramp and onto the ledge
+                           "wait 30\n"
+                           "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   Heard h = Read(run.out);
   EXPECT_NEAR(h.lastY, 0.8f, 0.1f) << "on top of the ledge\n" << run.out;

@@ -25,7 +25,7 @@ float LastPlayerZ(const std::string& out) {
 using RoomPuzzle = PlayFolder;
 
 TEST_F(RoomPuzzle, AScriptedPlayerSolvesTheRoom) {
-  GameRun run = Launch("--scene SampleRoom", kSolveTheRoom);
+  GameRun run = Launch("--scene SampleRoom", kThroughTheRoomIntro + kSolveTheRoom);
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(InOrder(
       run.out, {"interact: enter Drawer", "tip: 打开抽屉", "door: Drawer opened", "interact: enter Key",

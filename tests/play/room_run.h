@@ -1,13 +1,22 @@
 // The way a returning player reaches the sample room in play: Start on the main menu, the hidden door
-// on the story's first page, and its text; the room's scene has then loaded.
+// on the story's first page, and its text; the room's scene has then loaded, and its intro has played up
+// to where the player may move.
 #pragma once
 
 #include <string>
 
-inline const std::string kFromTheStoryIntoTheRoom =
+// The room opens with a short cut-scene and then its meta dialogue, which freezes the player while the
+// camera watches the door (about 290 frames from the room's start). A script that moves the player in the
+// room starts after this wait.
+inline const std::string kThroughTheRoomIntro = "wait 330\n";
+
+// Up to the room's first frames, its intro not yet under way.
+inline const std::string kFromTheStoryToTheRoomsStart =
     "wait 400\ntap StartGameButton\n"
     "wait 300\nchoose 推开书架后的暗门\n"
     "wait 200\nnext\n";
+
+inline const std::string kFromTheStoryIntoTheRoom = kFromTheStoryToTheRoomsStart + kThroughTheRoomIntro;
 
 // In the room: the drawer opened, the key taken, the door unlocked and opened, and the walk into the exit.
 inline const std::string kSolveTheRoom =

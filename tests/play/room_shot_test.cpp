@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/test_skip.h"
+#include "room_run.h"
 #include "window_shot.h"
 
 namespace {
@@ -37,8 +38,8 @@ TEST(RoomShot, AtTheDoorWithTheKeyTheTipShowsAndOpenedTheDoorShowsTheHall) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("room_door_shot_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  auto locked = Shoot(dir, "--scene SampleRoom", kToTheDoorWithTheKey, "locked");
-  auto open = Shoot(dir, "--scene SampleRoom", kToTheDoorWithTheKey + kOpenIt, "open");
+  auto locked = Shoot(dir, "--scene SampleRoom", kThroughTheRoomIntro + kToTheDoorWithTheKey, "locked");
+  auto open = Shoot(dir, "--scene SampleRoom", kThroughTheRoomIntro + kToTheDoorWithTheKey + kOpenIt, "open");
   ASSERT_TRUE(locked && open);
   ASSERT_EQ(locked->width, 1280);
   ASSERT_EQ(open->height, 720);

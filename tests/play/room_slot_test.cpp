@@ -119,7 +119,8 @@ TEST_F(RoomSlot, ARoomSlotLoadsIntoTheRoom) {
 TEST_F(RoomSlot, ARoomSlotRestoresItsItemsStatisticsAndMissionsIntoTheRoom) {
   SaveStore(save()).save->Save(Keys::ProgressKey, std::vector<Progress>{RoomSlotWithMission()});
 
-  GameRun run = Launch("--frames 3000", kLoadFirstSlot + kTakeTheKey + KeepFirstSlot("钥匙") + "quit\n");
+  GameRun run = Launch("--frames 3000", kLoadFirstSlot + kThroughTheRoomIntro + kTakeTheKey +
+                                            KeepFirstSlot("钥匙") + "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "message: 进度<color=red><b>房间</b></color>\n加载成功",
                                 "pick: Key", "message: 进度保存成功\n<color=red><b>钥匙</b></color>"}))

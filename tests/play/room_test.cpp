@@ -65,14 +65,15 @@ TEST_F(RoomPlay, AFirstTimePlayerIsNotOfferedTheHiddenDoor) {
 
 TEST_F(RoomPlay, AScriptedWalkThroughTheRoomIsReportedAsThePlayerGoes) {
   GameRun run = Launch("--scene SampleRoom",
-                       "wait 5\n"
-                       "hold W 40\n"   // ahead, toward the table
-                       "hold A 150\n"  // left until the west wall stops it
-                       "look 900 0\n"  // a half turn: the view of the mouse, 0.1 a pixel, 10 degrees each
-                       "hold W 40\n"   // now walking back the way it faced
-                       "hold Space 2\n"
-                       "wait 6\n"
-                       "quit\n");
+                       kThroughTheRoomIntro +
+                           "wait 5\n"
+                           "hold W 40\n"   // ahead, toward the table
+                           "hold A 150\n"  // left until the west wall stops it
+                           "look 900 0\n"  // a half turn: the view of the mouse, 0.1 a pixel, 10 degrees each
+                           "hold W 40\n"   // now walking back the way it faced
+                           "hold Space 2\n"
+                           "wait 6\n"
+                           "quit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(InOrder(run.out, {"scene: SampleRoom", "camera: PlayerCamera", "player: "})) << run.out;
   // A camera watch has lines of its own; the main camera stays the player's.

@@ -27,7 +27,7 @@ inline int BrightPixels(const engine::Image& image, int x0, int y0, int x1, int 
 inline std::optional<engine::Image> Shoot(const std::filesystem::path& dir, const std::string& flags,
                                           const std::string& script, const std::string& name) {
   std::string cmd =
-      "timeout 120 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
+      "timeout 240 " + test_paths::Binary() + " " + flags + " --save " + (dir / "save").string();
   if (!script.empty()) {
     std::ofstream(dir / (name + ".script")) << script;
     cmd += " --script " + (dir / (name + ".script")).string();

@@ -1,0 +1,4 @@
+// Registers the timeline manager and the timeline and meta-dialogue relays by name for content.
+#pragma once
+
+void RegisterTimelineRelayTypes();

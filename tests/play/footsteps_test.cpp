@@ -72,8 +72,9 @@ TEST_F(RoomFootsteps, UpTheWoodenRampOntoTheStoneLedgeTheStepsChange) {
 TEST_F(RoomFootsteps, ADroppedCupFallsToTheFloorWithAKnock) {
   // Looking up or down as the cup leaves the hands: a toss of about 2 m/s, landing on the boards.
   for (const char* look : {"look 0 -300\n", "look 0 300\n"}) {
-    GameRun run = Launch("--scene SampleRoom", std::string("wait 100\naim Cup\nhold W 60\nwait 10\naim Cup\n"
-                                                           "wait 5\npick\nwait 30\nhold S 30\n") +
+    GameRun run = Launch("--scene SampleRoom", kThroughTheRoomIntro +
+                                                   "aim Cup\nhold W 60\nwait 10\naim Cup\n"
+                                                   "wait 5\npick\nwait 30\nhold S 30\n" +
                                                    look + "wait 10\ndrop\nwait 150\nquit\n");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_TRUE(InOrder(run.out, {"pick: Cup", "drop: Cup", "sound: impact Cup"})) << look << run.out;

@@ -31,7 +31,7 @@ TEST_F(LevelPlay, FromTheStoryIntoThePitAndBackAfterTheLastLife) {
       Launch("", kFromTheStoryIntoTheLevel + kIntoThePit + kIntoThePit + kIntoThePit + "wait 200\nquit\n");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_TRUE(
-      InOrder(run.out, {"scene: Pandrel_Text", "option 4: 钻进墙角的通风口", "text: 墙角的通风口松动了。",
+      InOrder(run.out, {"scene: Pandrel_Text", "option 5: 钻进墙角的通风口", "text: 墙角的通风口松动了。",
                         "procedure: ChangeSceneProcedure", "scene: QuorlLevel", "camera: LevelCamera",
                         "level: respawn", "trigger: Pit", "level: respawn", "trigger: Pit", "level: respawn",
                         "trigger: Pit", "level: respawn", "level: game over", "scene: Pandrel_Text"}))

@@ -28,8 +28,10 @@ struct AnimKey {
 // Beside the interface's fields, those of engine/animation/scene_fields.h.
 struct AnimTrack {
   std::string path;
-  std::string component;  // "CanvasGroup", "RectTransform", "SpriteRenderer", "Transform", "Object", "Light"...
-  std::string field;      // "alpha"; "anchoredPosition", "sizeDelta"; "frame" (held, not blended); "localPosition"; "active"; "color"
+  std::string
+      component;      // "CanvasGroup", "RectTransform", "SpriteRenderer", "Transform", "Object", "Light"...
+  std::string field;  // "alpha"; "anchoredPosition", "sizeDelta"; "frame" (held, not blended);
+                      // "localPosition"; "active"; "color"
   std::vector<AnimKey> keys;
   void Reflect(Archive& a);
 };

@@ -5,8 +5,8 @@
 
 #include "engine/core/type.h"
 #include "engine/input/input.h"
-#include "engine/render/particles.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/particles.h"
 #include "engine/render/post_process.h"
 #include "engine/render/skinned_mesh.h"
 #include "engine/render/sprite_renderer.h"

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type.h"
 #include "engine/data/archive.h"
+#include "engine/physics/contact_delivery.h"
 #include "engine/physics/contacts.h"
 #include "engine/scene/world.h"
 
@@ -625,60 +626,44 @@ std::vector<Collider2D*> PhysicsSim2D::OverlapCircle(const glm::vec2& p, float r
 
 // Delivery
 
-void DeliverContact2D(World& world, const ContactPair2D& p, ContactPhase phase) {
-  static const char* kTriggerNames[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-  static const char* kCollisionNames[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
-  const int index = int(phase);
-  for (int side = 0; side < 2; ++side) {
-    Collider2D* self = side == 0 ? p.a.get() : p.b.get();
-    Collider2D* other = side == 0 ? p.b.get() : p.a.get();
-    if (!self || !other) return;
-    std::vector<Ref<Behaviour>> receivers;
-    auto listen = [&](const Object& o) {
-      for (auto& comp : o.components())
-        if (auto* b = Cast<Behaviour>(comp.get()); b && b->alive()) receivers.emplace_back(b);
-    };
-    listen(self->object());
-    if (Rigidbody2D* body = self->attachedRigidbody(); body && &body->object() != &self->object())
-      listen(body->object());
-    if (receivers.empty()) continue;
-    Collision2D collision;
-    if (!p.trigger) {
-      collision.collider = other;
-      collision.otherCollider = self;
-      collision.rigidbody = other->attachedRigidbody();
-      collision.otherRigidbody = self->attachedRigidbody();
-      collision.relativeVelocity = side == 0 ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
-      collision.contacts = p.contacts;
-      if (side == 1)
-        for (auto& c : collision.contacts) c.normal = -c.normal;
-      for (auto& c : collision.contacts) collision.impulse += c.normal * c.normalImpulse;
-    }
-    for (auto& ref : receivers) {
-      Behaviour* b = ref.get();
-      Collider2D* o = side == 0 ? p.b.get() : p.a.get();
-      if (!b || !o || !b->object().activeInHierarchy()) continue;
-      if (p.trigger) {
-        world.Guard(kTriggerNames[index], b, [&] {
-          if (phase == ContactPhase::Enter)
-            b->OnTriggerEnter2D(o);
-          else if (phase == ContactPhase::Stay)
-            b->OnTriggerStay2D(o);
-          else
-            b->OnTriggerExit2D(o);
-        });
-      } else {
-        world.Guard(kCollisionNames[index], b, [&] {
-          if (phase == ContactPhase::Enter)
-            b->OnCollisionEnter2D(collision);
-          else if (phase == ContactPhase::Stay)
-            b->OnCollisionStay2D(collision);
-          else
-            b->OnCollisionExit2D(collision);
-        });
-      }
-    }
+namespace {
+struct Hooks2D {
+  using Collision = Collision2D;
+  static constexpr const char* kTriggerNames[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+  static constexpr const char* kCollisionNames[] = {"OnCollisionEnter2D", "OnCollisionStay2D",
+                                                    "OnCollisionExit2D"};
+  static void Fill(Collision2D& c, const ContactPair2D& p, int side, Collider2D& self, Collider2D& other) {
+    c.collider = &other;
+    c.otherCollider = &self;
+    c.rigidbody = other.attachedRigidbody();
+    c.otherRigidbody = self.attachedRigidbody();
+    c.relativeVelocity = side == 0 ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
+    c.contacts = p.contacts;
+    if (side == 1)
+      for (auto& point : c.contacts) point.normal = -point.normal;
+    for (auto& point : c.contacts) c.impulse += point.normal * point.normalImpulse;
   }
+  static void Trigger(Behaviour& b, ContactPhase phase, Collider2D* other) {
+    if (phase == ContactPhase::Enter)
+      b.OnTriggerEnter2D(other);
+    else if (phase == ContactPhase::Stay)
+      b.OnTriggerStay2D(other);
+    else
+      b.OnTriggerExit2D(other);
+  }
+  static void Hit(Behaviour& b, ContactPhase phase, Collision2D& c) {
+    if (phase == ContactPhase::Enter)
+      b.OnCollisionEnter2D(c);
+    else if (phase == ContactPhase::Stay)
+      b.OnCollisionStay2D(c);
+    else
+      b.OnCollisionExit2D(c);
+  }
+};
+}  // namespace
+
+void DeliverContact2D(World& world, const ContactPair2D& p, ContactPhase phase) {
+  DeliverPair<Hooks2D>(world, p, phase);
 }
 
 // Components

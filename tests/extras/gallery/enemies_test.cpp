@@ -191,6 +191,7 @@ TEST_F(Enemies, ShootingTurnsTheEnemyToThePlayerAndFiresOnlyWhileInTheState) {
   EXPECT_FALSE(a.controller->firing());
   // Not long enough for the chase to bring the player back into reach.
   const int shots = a.shoot->shotCount();
+  a.w.StepFrames(16);
   EXPECT_EQ(a.agent->currentState(), AIStateId::ChasePlayer);
   EXPECT_EQ(a.shoot->shotCount(), shots);
   EXPECT_FALSE(a.obstacle->enabled());

@@ -36,6 +36,16 @@ const std::string kTakeThePistolAndDropADummy =
     "aim Dummy1\nfire\nwait 20\n"
     "aim Dummy1\nfire\nwait 20\n";
 
+// The pistol, then up the east side of the range until the enemy by the backstop sees the player and
+// opens fire; single shots at its chest until it falls.
+const std::string kFightTheEnemy =
+    "aim Pistol\nwait 3\nclick\nwait 30\nhold D 40\nwait 5\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest/Neck/Head\nhold W 300\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n";
+
 using GalleryPlay = PlayFolder;
 
 TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryADummyShotDownAndBackToTheRoom) {
@@ -53,6 +63,21 @@ TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryADummyShotDownAndBackToTheRoom) {
   EXPECT_EQ(Count(run.out, "target: Dummy1 died"), 1u);
   EXPECT_EQ(Count(run.out, "scene: Pandrel_Text"), 1u) << "only the way in: the hall's exit was not taken";
   EXPECT_EQ(Count(run.out, "player: died"), 0u);
+}
+
+TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryTheEnemyFoughtToItsDeathAndBackToTheRoom) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run =
+      Launch("", kFromTheStoryIntoTheRoom + "wait 200\n" + kThroughTheHallIntoTheGallery + kFightTheEnemy +
+                     "wait 60\naim ResetPoint\nhold W 250\naim ExitDoor\nhold W 300\nwait 300\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"scene: Gallery", "enemy: Idle", "gun: held Pistol", "enemy: Shoot",
+                                "enemy shot: ", "shot: hit Enemy(Clone) ", "enemy: GetHit", "enemy: Death",
+                                "target: Enemy(Clone) died", "trigger: ExitZone", "scene: SampleRoom"}))
+      << run.out;
+  EXPECT_EQ(Count(run.out, "enemy: Death"), 1u);
+  EXPECT_EQ(Count(run.out, "player: died"), 0u) << run.out;
 }
 
 TEST_F(GalleryPlay, OnAPhoneTheFireButtonShootsAndTheMouseDoesNot) {

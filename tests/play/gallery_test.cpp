@@ -157,6 +157,32 @@ TEST(GalleryShot, TheHeldGunADummyAndTheHealthBarShowInAWindow) {
   fs::remove_all(dir);
 }
 
+TEST(GalleryShot, TheHeldGunTheEnemyAndTheHealthBarShowInAWindow) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("gallery_enemy_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto shot = Shoot(dir, "--scene Gallery",
+                    "wait 30\naim Pistol\nwait 2\nclick\nwait 30\nhold D 40\nwait 5\n"
+                    "aim Enemy(Clone)/Hips/Spine/Chest/Neck/Head\nhold W 260\nwait 10\n"
+                    "aim Enemy(Clone)/Hips/Spine/Chest\nwait 20\n",
+                    "enemy");
+  ASSERT_TRUE(shot);
+  auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &shot->pixels[size_t(y * shot->width + x) * 4];
+        if (test(p[0], p[1], p[2])) ++n;
+      }
+    return n;
+  };
+  // The pistol in the lower right, the enemy's green shirt round the middle of the view, the red bar.
+  EXPECT_GT(count(700, 450, 1100, 720, [](int r, int g, int b) { return r < 40 && g < 40 && b < 45; }), 8000);
+  EXPECT_GT(count(560, 300, 720, 440, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }), 300);
+  EXPECT_GT(count(30, 28, 320, 66, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
+  fs::remove_all(dir);
+}
+
 TEST(GalleryShot, TheMuzzleFlashesInTheFrameOfTheShot) {
   if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
   fs::path dir = fs::temp_directory_path() / ("gallery_flash_" + std::to_string(::getpid()));

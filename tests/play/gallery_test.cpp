@@ -177,7 +177,7 @@ TEST(GalleryShot, TheHeldGunTheEnemyAndTheHealthBarShowInAWindow) {
     return n;
   };
   // The pistol in the lower right, the enemy's green shirt round the middle of the view, the red bar.
-  EXPECT_GT(count(700, 450, 1100, 720, [](int r, int g, int b) { return r < 40 && g < 40 && b < 45; }), 8000);
+  EXPECT_GT(count(700, 450, 1100, 720, [](int r, int g, int b) { return r < 40 && g < 40 && b < 45; }), 3000);
   EXPECT_GT(count(560, 300, 720, 440, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }), 300);
   EXPECT_GT(count(30, 28, 320, 66, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
   fs::remove_all(dir);

@@ -1,6 +1,7 @@
 // Cost of the shooting gallery: one whole headless frame of the shipped gallery with the pistol held
 // and firing, with 1, 10 and 50 dummies on the range (each a health and two hit boxes the shots are
-// cast against), and the particle pass: many particles aged and drawn as camera-facing squares.
+// cast against), the same frame with 1, 10 and 50 enemies (sensors, paths, animation and their guns),
+// and the particle pass: many particles aged and drawn as camera-facing squares.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "extras/gallery/FPSInputController.h"
 #include "extras/gallery/GunController.h"
 #include "extras/gallery/Health.h"
+#include "extras/gallery/ai/AIAgent.h"
 
 namespace {
 
@@ -64,6 +66,39 @@ void GalleryFrame(benchmark::State& state) {
   state.counters["shots"] = double(gun->weaponRecoil()->shotCount());
 }
 BENCHMARK(GalleryFrame)->Arg(1)->Arg(10)->Arg(50);
+
+// Enemies spread over the range, the player standing where some see and shoot at them and the rest
+// chase; nobody dies, so every frame has the whole crowd at work.
+void EnemiesFrame(benchmark::State& state) {
+  engine::World world;
+  RegisterGameTypes();
+  engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(GAME_BENCH_CONTENT));
+  engine::NullRenderer renderer;
+  renderer.recordDraws = false;
+  engine::ScenePass pass(renderer);
+  engine::RenderSystem render(renderer, nullptr);
+  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
+  world.AddSystem(&render);
+  engine::LoadSceneFile(world, "Gallery");
+  world.StepFrames(2);
+  engine::Object* player = world.FindObject("Player");
+  auto* enemyTemplate = engine::Assets::Get().Load<engine::Template>("world/gallery/Enemy");
+  const int wanted = int(state.range(0));
+  for (int i = int(world.FindAll<AIAgent>().size()); i < wanted; ++i) {
+    engine::Object* e = engine::Instantiate(*enemyTemplate);
+    e->transform().SetPosition({-4.0f + float(i % 9), 0.0f, 6.0f + float(i / 9) * 2.0f});
+    e->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    e->GetComponent<AIAgent>()->target = engine::Ref<engine::Object>(player);
+  }
+  for (Health* h : world.FindAll<Health>()) h->maxHealth = h->currentHealth = 1e9f;
+  player->transform().SetPosition({0.0f, 0.02f, 2.0f});
+  world.StepFrames(60);
+  for (auto _ : state) world.Step();
+  state.counters["ns_per_frame"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["enemies"] = double(world.FindAll<AIAgent>().size());
+}
+BENCHMARK(EnemiesFrame)->Arg(1)->Arg(10)->Arg(50);
 
 // Emitters kept full by their rate, in front of one camera: ageing, emission and the drawing pass.
 void ParticlePass(benchmark::State& state) {

@@ -10,6 +10,13 @@
 #include "extras/gallery/PlayerDeathAndRespawn.h"
 #include "extras/gallery/WeaponMotion.h"
 #include "extras/gallery/WeaponRecoil.h"
+#include "extras/gallery/ai/AIAgent.h"
+#include "extras/gallery/ai/AISensor.h"
+#include "extras/gallery/ai/AIShoot.h"
+#include "extras/gallery/ai/AimIK.h"
+#include "extras/gallery/ai/NPCController.h"
+#include "extras/gallery/ai/NPCSpawner.h"
+#include "extras/gallery/ai/Ragdoll.h"
 
 void RegisterGalleryTypes() {
   using engine::Types;
@@ -28,6 +35,14 @@ void RegisterGalleryTypes() {
   Types::Register<PlayerHealthUI>();
   Types::Register<PlayerHurtUIEffect>();
   Types::Register<FPSInputUIForm>();
+  Types::Register<AIAgentConfig>();
+  Types::Register<AIAgent>();
+  Types::Register<AISensor>();
+  Types::Register<AIShoot>();
+  Types::Register<AimIK>();
+  Types::Register<Ragdoll>();
+  Types::Register<NPCController>();
+  Types::Register<NPCSpawner>();
   Types::Method("HoldGun", &FPSInputController::HoldGun);
   Types::Method("DropCurrentGun", &FPSInputController::DropCurrentGun);
   Types::Method("OnGunHold", &GunController::OnGunHold);
@@ -36,4 +51,8 @@ void RegisterGalleryTypes() {
   Types::Method("Die", &Health::Die);
   Types::Method("TakeDamage", &HitBox::TakeDamage);
   Types::Method("WeaponSway", &WeaponMovement::WeaponSway);
+  Types::Method("Fire", &AIShoot::Fire);
+  Types::Method("ActiveRagdoll", &Ragdoll::ActiveRagdoll);
+  Types::Method("DeactiveRagdoll", &Ragdoll::DeactiveRagdoll);
+  Types::Method("ReSpawnNpc", &NPCSpawner::ReSpawnNpc);
 }

@@ -36,6 +36,16 @@ const std::string kTakeThePistolAndDropADummy =
     "aim Dummy1\nfire\nwait 20\n"
     "aim Dummy1\nfire\nwait 20\n";
 
+// The pistol, then up the east side of the range until the enemy by the backstop sees the player and
+// opens fire; single shots at its chest until it falls.
+const std::string kFightTheEnemy =
+    "aim Pistol\nwait 3\nclick\nwait 30\nhold D 40\nwait 5\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest/Neck/Head\nhold W 300\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n"
+    "aim Enemy(Clone)/Hips/Spine/Chest\nfire\nwait 20\n";
+
 using GalleryPlay = PlayFolder;
 
 TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryADummyShotDownAndBackToTheRoom) {
@@ -53,6 +63,21 @@ TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryADummyShotDownAndBackToTheRoom) {
   EXPECT_EQ(Count(run.out, "target: Dummy1 died"), 1u);
   EXPECT_EQ(Count(run.out, "scene: Pandrel_Text"), 1u) << "only the way in: the hall's exit was not taken";
   EXPECT_EQ(Count(run.out, "player: died"), 0u);
+}
+
+TEST_F(GalleryPlay, FromTheRoomIntoTheGalleryTheEnemyFoughtToItsDeathAndBackToTheRoom) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run =
+      Launch("", kFromTheStoryIntoTheRoom + "wait 200\n" + kThroughTheHallIntoTheGallery + kFightTheEnemy +
+                     "wait 60\naim ResetPoint\nhold W 250\naim ExitDoor\nhold W 300\nwait 300\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"scene: Gallery", "enemy: Idle", "gun: held Pistol", "enemy: Shoot",
+                                "enemy shot: ", "shot: hit Enemy(Clone) ", "enemy: GetHit", "enemy: Death",
+                                "target: Enemy(Clone) died", "trigger: ExitZone", "scene: SampleRoom"}))
+      << run.out;
+  EXPECT_EQ(Count(run.out, "enemy: Death"), 1u);
+  EXPECT_EQ(Count(run.out, "player: died"), 0u) << run.out;
 }
 
 TEST_F(GalleryPlay, OnAPhoneTheFireButtonShootsAndTheMouseDoesNot) {
@@ -129,6 +154,32 @@ TEST(GalleryShot, TheHeldGunADummyAndTheHealthBarShowInAWindow) {
   // The health bar in the upper left, clear of the phone's joystick: red, with its white number.
   EXPECT_GT(count(30, 28, 320, 66, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
   EXPECT_GT(BrightPixels(*shot, 140, 30, 210, 64), 60) << "no health number";
+  fs::remove_all(dir);
+}
+
+TEST(GalleryShot, TheHeldGunTheEnemyAndTheHealthBarShowInAWindow) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  fs::path dir = fs::temp_directory_path() / ("gallery_enemy_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto shot = Shoot(dir, "--scene Gallery",
+                    "wait 30\naim Pistol\nwait 2\nclick\nwait 30\nhold D 40\nwait 5\n"
+                    "aim Enemy(Clone)/Hips/Spine/Chest/Neck/Head\nhold W 260\nwait 10\n"
+                    "aim Enemy(Clone)/Hips/Spine/Chest\nwait 20\n",
+                    "enemy");
+  ASSERT_TRUE(shot);
+  auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &shot->pixels[size_t(y * shot->width + x) * 4];
+        if (test(p[0], p[1], p[2])) ++n;
+      }
+    return n;
+  };
+  // The pistol in the lower right, the enemy's green shirt round the middle of the view, the red bar.
+  EXPECT_GT(count(700, 450, 1100, 720, [](int r, int g, int b) { return r < 40 && g < 40 && b < 45; }), 3000);
+  EXPECT_GT(count(560, 300, 720, 440, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }), 300);
+  EXPECT_GT(count(30, 28, 320, 66, [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }), 6000);
   fs::remove_all(dir);
 }
 

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/spatial.h"
 #include "engine/core/report.h"
 #include "engine/data/archive.h"
-#include "engine/data/scene_file.h"
-#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
-#include "extras/gallery/Bullet.h"
-#include "extras/gallery/Health.h"
+#include "extras/gallery/Shot.h"
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -42,37 +38,13 @@ void WeaponRecoil::Shoot() {
   glm::vec3 kicked(InitialPosition.x, InitialPosition.y, InitialPosition.z - RecoilAmount);
   t.localPosition += (kicked - t.localPosition) * Clamp01(dt * RecoilSmoothAmount);
 
-  if (engine::ParticleSystem* flash = MuzzleFlash.get()) flash->Play();
-
   engine::Transform& muzzle = ShootPoint ? ShootPoint->transform() : t;
-  const glm::vec3 from = muzzle.position(), along = muzzle.forward();
-  if (engine::Template* bulletTemplate = Bullet.get()) {
-    engine::Object* made = engine::Instantiate(*bulletTemplate);
-    engine::Transform& bt = made->transform();
-    bt.SetPosition(from);
-    bt.SetRotation(muzzle.rotation() * glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-    if (auto* b = made->GetComponent<::Bullet>()) {
-      b->dir = along;
-      b->speed = BulletVelocity;
-    }
-    world().Destroy(made, RemovalTime);
-  }
-
-  std::string heard = "miss";
-  if (auto hit = engine::Physics::Raycast(from, along)) {
-    if (HitBox* box = hit->collider ? hit->collider->GetComponent<HitBox>() : nullptr) {
-      Health* h = box->health.get();
-      heard = "hit " + (h ? h->object().name : box->object().name) + " " + box->object().name;
-      box->TakeDamage();
-    }
-  }
+  const std::string heard = FireShot(
+      world(), {muzzle, MuzzleFlash.get(), Bullet.get(), BulletVelocity, RemovalTime, GunShotSource.get()});
   ++shots_;
   engine::Report("shot", heard);
 
   FireTime = std::fmod(FireTime, FireRate);
-
-  if (engine::AudioSource* source = GunShotSource.get())
-    engine::PlayClipAtPoint(source->clip(), from, source->volume());
 }
 
 void WeaponRecoil::Reflect(engine::Archive& a) {

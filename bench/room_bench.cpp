@@ -12,11 +12,9 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/register.h"
 #include "engine/register.h"
-#include "engine/render/null_renderer.h"
-#include "engine/render/scene_pass.h"
-#include "engine/render/system.h"
 #include "engine/scene/world.h"
 #include "extras/Register.h"
+#include "headless_scene.h"
 
 namespace {
 
@@ -24,12 +22,7 @@ void RoomFrame(benchmark::State& state) {
   engine::World world;
   RegisterGameTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(GAME_BENCH_CONTENT));
-  engine::NullRenderer renderer;
-  renderer.recordDraws = false;
-  engine::ScenePass pass(renderer);
-  engine::RenderSystem render(renderer, nullptr);
-  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
-  world.AddSystem(&render);
+  HeadlessDrawing drawing(world);
   engine::LoadSceneFile(world, "SampleRoom");
   world.StepFrames(2);
   engine::Input& in = engine::Input::Get();
@@ -42,7 +35,7 @@ void RoomFrame(benchmark::State& state) {
   in.ReleaseKey("w");
   state.counters["ns_per_frame"] = benchmark::Counter(
       double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["drawn"] = double(renderer.frameStats().meshDraws);
+  state.counters["drawn"] = double(drawing.renderer.frameStats().meshDraws);
 }
 BENCHMARK(RoomFrame);
 

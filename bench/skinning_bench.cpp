@@ -10,11 +10,9 @@
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
 #include "engine/register.h"
-#include "engine/render/null_renderer.h"
 #include "engine/render/scene_components.h"
-#include "engine/render/scene_pass.h"
-#include "engine/render/system.h"
 #include "engine/scene/world.h"
+#include "headless_scene.h"
 
 namespace {
 
@@ -22,12 +20,7 @@ void AnimatedHumanoids(benchmark::State& state) {
   engine::World world;
   engine::RegisterEngineTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(GAME_BENCH_CONTENT));
-  engine::NullRenderer renderer;
-  renderer.recordDraws = false;
-  engine::ScenePass pass(renderer);
-  engine::RenderSystem render(renderer, nullptr);
-  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
-  world.AddSystem(&render);
+  HeadlessDrawing drawing(world);
   engine::Object* eye = world.CreateObject("Eye");
   eye->tag = "MainCamera";
   eye->transform().localPosition = {0, 1.5f, -12};

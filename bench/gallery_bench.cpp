@@ -11,17 +11,15 @@
 #include "engine/data/scene_file.h"
 #include "engine/input/input.h"
 #include "engine/register.h"
-#include "engine/render/null_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/scene_components.h"
-#include "engine/render/scene_pass.h"
-#include "engine/render/system.h"
 #include "engine/scene/world.h"
 #include "extras/Register.h"
 #include "extras/gallery/FPSInputController.h"
 #include "extras/gallery/GunController.h"
 #include "extras/gallery/Health.h"
 #include "extras/gallery/ai/AIAgent.h"
+#include "headless_scene.h"
 
 namespace {
 
@@ -29,21 +27,19 @@ void GalleryFrame(benchmark::State& state) {
   engine::World world;
   RegisterGameTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(GAME_BENCH_CONTENT));
-  engine::NullRenderer renderer;
-  renderer.recordDraws = false;
-  engine::ScenePass pass(renderer);
-  engine::RenderSystem render(renderer, nullptr);
-  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
-  world.AddSystem(&render);
+  HeadlessDrawing drawing(world);
   engine::LoadSceneFile(world, "Gallery");
   world.StepFrames(2);
+  // Targets only: the range's enemy and its spawner are timed by EnemiesFrame.
+  world.FindObject("EnemySpawner")->SetActive(false);
+  for (AIAgent* enemy : world.FindAll<AIAgent>()) world.DestroyImmediate(&enemy->object());
   // The shipped dummies, then copies of the first in rows down the range up to the count asked for;
   // none dies, so every frame has the whole crowd.
   engine::Object* first = world.FindObject("Dummy1");
   const int wanted = int(state.range(0));
   int have = 0;
   for (Health* h : world.FindAll<Health>())
-    if (&h->object() != world.FindObject("Player")) ++have;
+    if (h->object().name.rfind("Dummy", 0) == 0) ++have;
   for (int i = have; i < wanted; ++i) {
     engine::Object* copy = engine::Instantiate(*first);
     copy->transform().SetPosition({-4.0f + float(i % 9), 0.0f, 4.0f + float(i / 9) * 2.5f});
@@ -73,12 +69,7 @@ void EnemiesFrame(benchmark::State& state) {
   engine::World world;
   RegisterGameTypes();
   engine::Assets::Get().SetSource(std::make_shared<engine::FolderSource>(GAME_BENCH_CONTENT));
-  engine::NullRenderer renderer;
-  renderer.recordDraws = false;
-  engine::ScenePass pass(renderer);
-  engine::RenderSystem render(renderer, nullptr);
-  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
-  world.AddSystem(&render);
+  HeadlessDrawing drawing(world);
   engine::LoadSceneFile(world, "Gallery");
   world.StepFrames(2);
   engine::Object* player = world.FindObject("Player");
@@ -104,12 +95,7 @@ BENCHMARK(EnemiesFrame)->Arg(1)->Arg(10)->Arg(50);
 void ParticlePass(benchmark::State& state) {
   engine::World world;
   engine::RegisterEngineTypes();
-  engine::NullRenderer renderer;
-  renderer.recordDraws = false;
-  engine::ScenePass pass(renderer);
-  engine::RenderSystem render(renderer, nullptr);
-  render.AddDrawer([&](engine::Renderer&) { pass.Draw(); });
-  world.AddSystem(&render);
+  HeadlessDrawing drawing(world);
   world.CreateObject("Eye")->AddComponent<engine::Camera>();
   const int systems = 20, each = int(state.range(0)) / systems;
   for (int i = 0; i < systems; ++i) {
@@ -129,7 +115,7 @@ void ParticlePass(benchmark::State& state) {
   for (auto _ : state) world.Step();
   state.counters["ns_per_frame"] = benchmark::Counter(
       double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["particles"] = double(renderer.frameStats().particles);
+  state.counters["particles"] = double(drawing.renderer.frameStats().particles);
 }
 BENCHMARK(ParticlePass)->Arg(2000)->Arg(20000);
 

@@ -334,6 +334,8 @@ class GlRenderer final : public Renderer {
     GLint depth = -1, clip = -1, focus = -1, texel = -1;
     std::vector<Extra> extras;  // float and int uniforms that material properties feed
   };
+  // The unlit colour program set up for geometry already in world space (lines, particles).
+  void UseUnlitWorldSpace(const glm::vec4& color);
   struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -831,7 +833,7 @@ void GlRenderer::DoDrawMesh(uint32_t meshId, const glm::mat4& model, const Mater
   glBindVertexArray(0);
 }
 
-void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
+void GlRenderer::UseUnlitWorldSpace(const glm::vec4& color) {
   const Program& p = mesh_[size_t(ShaderKind::UnlitColor)];
   glUseProgram(p.name);
   glm::mat4 identity(1.0f);
@@ -846,6 +848,10 @@ void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
     else
       glUniform1i(e.location, 0);
   }
+}
+
+void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
+  UseUnlitWorldSpace(color);
   glBindVertexArray(lineVao_);
   // Attributes the ribbon lacks read these constants.
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
@@ -864,21 +870,7 @@ void GlRenderer::DoDrawLine(const MeshData& ribbon, const glm::vec4& color) {
 }
 
 void GlRenderer::DoDrawParticles(const MeshData& quads, ParticleBlend blend) {
-  const Program& p = mesh_[size_t(ShaderKind::UnlitColor)];
-  glUseProgram(p.name);
-  glm::mat4 identity(1.0f);
-  glm::mat3 identity3(1.0f);
-  glm::vec4 white(1.0f);
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-  glUniform4fv(p.color, 1, glm::value_ptr(white));
-  for (const Extra& e : p.extras) {
-    if (e.type == GL_FLOAT)
-      glUniform1f(e.location, 0.0f);
-    else
-      glUniform1i(e.location, 0);
-  }
+  UseUnlitWorldSpace(glm::vec4(1.0f));
   glBindVertexArray(particleVao_);
   glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
   glVertexAttrib2f(2, 0.0f, 0.0f);

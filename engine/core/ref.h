@@ -5,10 +5,10 @@
 
 namespace engine {
 
-// Shared by an entity and every reference to it; `alive` turns false the moment it is destroyed.
-struct Life {
-  bool alive = true;
-};
+// Owned by an entity alone while it lives; references watch it weakly. The entity lets go of it the moment
+// it is destroyed, so a reference tells life by whether it has expired: one load, no count taken and given
+// back (a story step reads dozens of references).
+struct Life {};
 
 template <class T>
 class Ref {
@@ -19,11 +19,7 @@ class Ref {
   template <class U>
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
 
-  T* get() const {
-    if (!ptr_) return nullptr;
-    auto life = life_.lock();
-    return life && life->alive ? ptr_ : nullptr;
-  }
+  T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

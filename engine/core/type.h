@@ -82,12 +82,12 @@ class Entity {
   // Every serialised field, once: loading, copies, JSON records and inspection all go through here.
   virtual void Reflect(Archive&) {}
 
-  bool alive() const { return life_->alive; }
+  bool alive() const { return life_ != nullptr; }
   std::weak_ptr<Life> LifeHandle() const { return life_; }
 
  protected:
   // Called by the owner when the entity is destroyed; references read as nothing from here on.
-  void MarkDead() { life_->alive = false; }
+  void MarkDead() { life_.reset(); }
 
  private:
   std::shared_ptr<Life> life_ = std::make_shared<Life>();

@@ -53,11 +53,7 @@ class Delegate<R(A...)> {
   R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
   explicit operator bool() const { return bool(fn_); }
   // False once the entity the delegate is bound to has been destroyed.
-  bool alive() const {
-    if (!hasLife_) return true;
-    auto l = life_.lock();
-    return l && l->alive;
-  }
+  bool alive() const { return !hasLife_ || !life_.expired(); }
   bool operator==(const Delegate& o) const {
     return target_ == o.target_ && type_ == o.type_ && method_ == o.method_;
   }

@@ -2,6 +2,7 @@
 // its variable store: per step, load and start, the copy for a re-play, and the variables' save and restore.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -146,10 +147,11 @@ const std::string& Story(int count) {
   return text;
 }
 
-// Plays to the end as the story screen would: the shown text, the offered options, the first one chosen.
-int64_t PlayToEnd(NarrativeManager& player) {
+// Plays as the story screen would, to the end or for `limit` steps: the shown text, the offered options, the
+// first one chosen.
+int64_t PlayToEnd(NarrativeManager& player, int64_t limit = INT64_MAX) {
   int64_t steps = 0;
-  while (DisplayNode* node = player.Graph() ? player.Graph()->CurrentNode() : nullptr) {
+  while (DisplayNode* node = steps < limit && player.Graph() ? player.Graph()->CurrentNode() : nullptr) {
     if (auto* story = engine::Cast<StoryDisplayNode>(node)) benchmark::DoNotOptimize(story->GetStoryText());
     std::vector<OptionNode*> options = HeadlessStory::OfferedOptions(player, node);
     if (!options.empty())
@@ -180,6 +182,30 @@ void PlayStory(benchmark::State& state) {
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first 1,000, 10,000 and all 100,000 steps of one 100,000-node story: the same graph and the same
+// memory at every size, so what differs is only how far the player has come (the variables the play
+// has written, the marks of the options chosen). PlayStory above also grows the story: a 1,000-node one
+// stays in the cache between its plays, a 100,000-node one cannot.
+void PlayLongStory(benchmark::State& state) {
+  StoryWorld w(Story(100000));
+  NarrativeGraph* graph = w.Load();
+  NarrativeManager* player = w.Player();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    player->DataBase()->ClearAllData();
+    player->PlayNarrative(graph);
+    w.world.Step();
+    state.ResumeTiming();
+    steps += PlayToEnd(*player, state.range(0));
+  }
+  state.counters["steps"] = double(steps) / double(state.iterations());
+  state.counters["variables"] = double(player->DataBase()->Datas().size());
+  state.counters["ns_per_step"] =
+      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PlayLongStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Writes through twice the last-level cache, so what the next step reads comes from memory at every size.
 void EvictCaches() {

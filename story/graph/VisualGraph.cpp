@@ -17,6 +17,13 @@ int StableId(std::string_view text) {
 
 // ---- ports
 
+void VisualGraphPortConnection::Link(VisualGraphNode* node, VisualGraphPort* nodePort) {
+  Node = node;
+  port = nodePort;
+  nodeType = node ? &node->Type() : nullptr;
+  initialized = true;
+}
+
 VisualGraphPortConnection* VisualGraphPort::FindConnectionByNodeGuid(std::string_view nodeGuid) {
   for (auto& c : Connections)
     if (c.node_guid == nodeGuid) return &c;
@@ -245,12 +252,8 @@ void VisualGraph::InitializeGraph() {
                              " is stored on one end only; it stays unlinked");
           continue;
         }
-        back->Node = n.get();
-        back->port = p.get();
-        back->initialized = true;
-        c.Node = m;
-        c.port = q;
-        c.initialized = true;
+        back->Link(n.get(), p.get());
+        c.Link(m, q);
       }
     }
   }

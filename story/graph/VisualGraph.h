@@ -79,6 +79,11 @@ struct VisualGraphPortConnection {
   bool initialized = false;
   engine::Ref<VisualGraphNode> Node;
   engine::Ref<VisualGraphPort> port;
+  // The linked node's kind, kept beside the reference: a walk looking for one kind of node skips the
+  // others without reaching into them (at a story's scale each is a trip to memory).
+  const engine::TypeInfo* nodeType = nullptr;
+
+  void Link(VisualGraphNode* node, VisualGraphPort* nodePort);
 
   void Reflect(engine::Archive& a) {
     a("node_guid", node_guid);

@@ -43,9 +43,7 @@ VisualGraphPortConnection* NarrativePort::Connect(VisualGraphNode* targetNode) {
   VisualGraphPortConnection c;
   c.node_guid = targetNode->internal_guid;
   c.port_guid = target->guid;
-  c.initialized = true;
-  c.Node = targetNode;
-  c.port = target;
+  c.Link(targetNode, target);
   Connections.push_back(std::move(c));
   return &Connections.back();
 }

@@ -345,6 +345,7 @@ void NarrativeNode::AppendPortNodes(const VisualGraphPort& port, std::vector<T*>
   ConditionConfig* condition = narrativePort ? narrativePort->conditionConfig.get() : nullptr;
   for (const VisualGraphPortConnection& c : port.Connections) {
     if (condition && !condition->Result()) continue;  // asked again for every connection
+    if (c.nodeType && !c.nodeType->IsA(T::StaticType())) continue;
     if (T* node = engine::Cast<T>(c.Node.get())) out.push_back(node);
   }
 }

@@ -72,7 +72,7 @@ void Types::AddMethod(TypeInfo& info, MethodInfo method) {
   first.overloads.push_back(std::move(method));
 }
 
-Entity::~Entity() = default;
+Entity::~Entity() { MarkDead(); }
 
 const TypeInfo& Entity::Type() const { return TypeOf<Entity>(); }
 

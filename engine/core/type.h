@@ -1,6 +1,7 @@
 // Run-time type information of engine entities: names, bases, factories, hooks and designer-callable methods.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,13 +85,19 @@ class Entity {
 
   bool alive() const { return life_ != nullptr; }
   std::weak_ptr<Life> LifeHandle() const { return life_; }
+  // How many entities have died so far: a list of callbacks looks for dead ones only when it changed.
+  static uint64_t Deaths() { return deaths_.load(std::memory_order_relaxed); }
 
  protected:
   // Called by the owner when the entity is destroyed; references read as nothing from here on.
-  void MarkDead() { life_.reset(); }
+  void MarkDead() {
+    if (life_) deaths_.fetch_add(1, std::memory_order_relaxed);
+    life_.reset();
+  }
 
  private:
   std::shared_ptr<Life> life_ = std::make_shared<Life>();
+  static inline std::atomic<uint64_t> deaths_{0};
 };
 
 class Behaviour;

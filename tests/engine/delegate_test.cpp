@@ -65,6 +65,33 @@ TEST(Multicast, RemovalTakesTheMostRecentEqualRegistration) {
   EXPECT_EQ(m.size(), 2u);
 }
 
+// Past a few dozen registrations the list finds them through its index and leaves holes behind
+// removals: the same answers as a short list.
+TEST(Multicast, ALongListKeepsOrderAndRemovesTheMostRecentRegistration) {
+  std::vector<std::string> log;
+  std::vector<Listener> ls;
+  for (int i = 0; i < 100; ++i) ls.push_back({&log, std::to_string(i)});
+  Multicast<int> m;
+  for (auto& l : ls) m.Add({&l, &Listener::On});
+  m.Add({&ls[3], &Listener::On});  // 3 again, last
+  for (int i = 0; i < 100; i += 2) m.Remove({&ls[size_t(i)], &Listener::On});
+  m.Remove({&ls[3], &Listener::On});     // the later registration goes, the first stays
+  m.Remove({&ls[0], &Listener::Other});  // never added
+  EXPECT_EQ(m.size(), 50u);
+  m(7);
+  std::vector<std::string> expected;
+  for (int i = 1; i < 100; i += 2) expected.push_back(std::to_string(i) + "7");
+  EXPECT_EQ(log, expected);
+  for (int i = 1; i < 100; i += 2) m.Remove({&ls[size_t(i)], &Listener::On});
+  EXPECT_TRUE(m.empty());
+  log.clear();
+  m(8);
+  EXPECT_TRUE(log.empty());
+  m.Add({&ls[5], &Listener::On});
+  m(9);
+  EXPECT_EQ(log, (std::vector<std::string>{"59"}));
+}
+
 TEST(Multicast, AFireCallsTheListAsItWasWhenItBegan) {
   std::vector<std::string> log;
   Multicast<int> m;
@@ -152,7 +179,7 @@ TEST(Multicast, AChangeDropsTheHandlersOfDestroyedComponents) {
     World world;
     Multicast<int> m;
     std::vector<Target*> gone;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 25; ++i) {  // long enough for the list's index
       gone.push_back(world.CreateObject("gone" + std::to_string(i))->AddComponent<Target>());
       m.Add({gone.back(), &Target::On});
       m.Add({gone.back(), &Target::On});
@@ -161,7 +188,7 @@ TEST(Multicast, AChangeDropsTheHandlersOfDestroyedComponents) {
     m.Add({kept, &Target::On});
     for (Target* t : gone) world.Destroy(&t->object());
     world.Step();
-    EXPECT_EQ(m.size(), 11u);  // nothing changed the list yet
+    EXPECT_EQ(m.size(), 51u);  // nothing changed the list yet
 
     Target* late = world.CreateObject("late")->AddComponent<Target>();
     if (byRemove) {

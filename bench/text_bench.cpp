@@ -1,11 +1,15 @@
-// Layout cost of a story-sized Chinese paragraph in a rich-text label (time per iteration = one layout).
+// Text costs: the layout of a story-sized Chinese paragraph in a rich-text label (time per iteration = one
+// layout), and reading a word filter's lists.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/data/asset.h"
+#include "engine/scene/world.h"
 #include "engine/text/font.h"
 #include "engine/text/label.h"
 #include "engine/text/utf8.h"
+#include "interface/widgets/SensitiveWordChecker.h"
 
 namespace {
 
@@ -73,5 +77,30 @@ void BM_TextSetTextAndLayoutChineseParagraph(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextSetTextAndLayoutChineseParagraph);
+
+// A word filter made on a name field: `n` listed words, one in ten a repeat, read into the filter's list
+// (paid every time a form with the field opens).
+void BM_MakeWordFilter(benchmark::State& state) {
+  engine::World world;
+  engine::TextAsset list;
+  for (int64_t i = 0; i < state.range(0); ++i)
+    list.text += "词" + std::to_string(i % 10 == 9 ? i / 2 : i) + "\n";
+  engine::Object* field = world.CreateObject("Name");
+  field->SetActive(false);
+  for (auto _ : state) {
+    auto* checker = field->AddComponent<SensitiveWordChecker>();
+    checker->sensitiveWords = {engine::Ref<engine::TextAsset>(&list)};
+    field->SetActive(true);  // its Awake reads the list
+    benchmark::DoNotOptimize(checker->words.size());
+    state.PauseTiming();
+    field->SetActive(false);
+    world.DestroyImmediate(checker);
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_word"] =
+      benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MakeWordFilter)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

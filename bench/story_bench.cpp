@@ -163,8 +163,17 @@ int64_t PlayToEnd(NarrativeManager& player, int64_t limit = INT64_MAX) {
   return steps;
 }
 
-void PlayStory(benchmark::State& state) {
-  StoryWorld w(Story(int(state.range(0))));
+// Writes through twice the last-level cache, so what the next step reads comes from memory at every size.
+void EvictCaches() {
+  static std::vector<char> buffer(size_t(64) << 20);
+  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = char(buffer[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+// Plays a story of `nodes` display nodes from a clean store, `limit` steps or to the end, once per
+// iteration; only the steps are timed.
+void Play(benchmark::State& state, int nodes, int64_t limit, bool fromMemory) {
+  StoryWorld w(Story(nodes));
   NarrativeGraph* graph = w.Load();
   NarrativeManager* player = w.Player();
   int64_t steps = 0;
@@ -173,68 +182,30 @@ void PlayStory(benchmark::State& state) {
     player->DataBase()->ClearAllData();
     player->PlayNarrative(graph);
     w.world.Step();  // a frame: the player frees the copy it stopped
+    if (fromMemory) EvictCaches();
     state.ResumeTiming();
-    steps += PlayToEnd(*player);
+    steps += PlayToEnd(*player, limit);
   }
   state.counters["steps"] = double(steps) / double(state.iterations());
   state.counters["variables"] = double(player->DataBase()->Datas().size());
   state.counters["ns_per_step"] =
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void PlayStory(benchmark::State& state) { Play(state, int(state.range(0)), INT64_MAX, false); }
 BENCHMARK(PlayStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The first 1,000, 10,000 and all 100,000 steps of one 100,000-node story: the same graph and the same
 // memory at every size, so what differs is only how far the player has come (the variables the play
 // has written, the marks of the options chosen). PlayStory above also grows the story: a 1,000-node one
 // stays in the cache between its plays, a 100,000-node one cannot.
-void PlayLongStory(benchmark::State& state) {
-  StoryWorld w(Story(100000));
-  NarrativeGraph* graph = w.Load();
-  NarrativeManager* player = w.Player();
-  int64_t steps = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    player->DataBase()->ClearAllData();
-    player->PlayNarrative(graph);
-    w.world.Step();
-    state.ResumeTiming();
-    steps += PlayToEnd(*player, state.range(0));
-  }
-  state.counters["steps"] = double(steps) / double(state.iterations());
-  state.counters["variables"] = double(player->DataBase()->Datas().size());
-  state.counters["ns_per_step"] =
-      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void PlayLongStory(benchmark::State& state) { Play(state, 100000, state.range(0), false); }
 BENCHMARK(PlayLongStory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// Writes through twice the last-level cache, so what the next step reads comes from memory at every size.
-void EvictCaches() {
-  static std::vector<char> buffer(size_t(64) << 20);
-  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = char(buffer[i] + 1);
-  benchmark::ClobberMemory();
-}
 
 // As PlayStory, with the caches emptied after the copy is made. A small story's fresh copy is otherwise still
 // in the cache when its play begins, which only the small sizes enjoy; in the game the frames between two
 // steps leave no story node there either.
-void PlayStoryFromMemory(benchmark::State& state) {
-  StoryWorld w(Story(int(state.range(0))));
-  NarrativeGraph* graph = w.Load();
-  NarrativeManager* player = w.Player();
-  int64_t steps = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    player->DataBase()->ClearAllData();
-    player->PlayNarrative(graph);
-    w.world.Step();
-    EvictCaches();
-    state.ResumeTiming();
-    steps += PlayToEnd(*player);
-  }
-  state.counters["steps"] = double(steps) / double(state.iterations());
-  state.counters["ns_per_step"] =
-      benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void PlayStoryFromMemory(benchmark::State& state) { Play(state, int(state.range(0)), INT64_MAX, true); }
 BENCHMARK(PlayStoryFromMemory)
     ->Arg(1000)
     ->Arg(10000)

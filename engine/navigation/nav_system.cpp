@@ -127,7 +127,11 @@ void NavSystem::Add(NavMeshAgent& a) {
   a.crowdIndex_ = -1;
   agents_.push_back(&a);
   a.placed_ = a.transform().position();
-  if (crowd_) Place(a, a.placed_);
+  if (!crowd_) return;
+  // An obstacle switched off this frame (often the agent's own) leaves the mesh now, not at the frame's
+  // update: else the agent is placed at the edge of the hole it left, a unit or so away.
+  mesh_->Update();
+  Place(a, a.placed_);
 }
 
 void NavSystem::Remove(NavMeshAgent& a) {

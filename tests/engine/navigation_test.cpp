@@ -519,30 +519,34 @@ TEST_F(NavigationTest, SpeedAccelerationAndTurnRateBoundTheMotion) {
 }
 
 // The enemies' way of standing guard: the agent off and its own obstacle carving round it; to move, the
-// obstacle goes off and the agent comes on a frame later, where it stood.
+// obstacle goes off and the agent comes on, a frame later or in the same frame, where it stood.
 TEST_F(NavigationTest, AgentComesBackWhereItStoodAfterItsOwnObstacleGoesOff) {
   Floor();
   Bake();
-  NavMeshAgent* a = Agent({0, 0, 0});
-  auto* ob = a->object().AddComponent<NavMeshObstacle>();
-  ob->shape = NavMeshObstacle::Shape::Capsule;
-  ob->center = {0, 1, 0};
-  ob->radius = 0.5f;
-  a->SetEnabled(false);
-  ob->carving = true;
-  w.Step();
-  EXPECT_TRUE(ob->isCarved());
-  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 0.2f).has_value());  // it stands in its own hole
+  for (bool sameFrame : {false, true}) {
+    SCOPED_TRACE(sameFrame ? "in the same frame" : "a frame later");
+    const glm::vec3 at = sameFrame ? glm::vec3(-4, 0, 4) : glm::vec3(-4, 0, -4);
+    NavMeshAgent* a = Agent(at);
+    auto* ob = a->object().AddComponent<NavMeshObstacle>();
+    ob->shape = NavMeshObstacle::Shape::Capsule;
+    ob->center = {0, 1, 0};
+    ob->radius = 0.5f;
+    a->SetEnabled(false);
+    ob->carving = true;
+    w.Step();
+    EXPECT_TRUE(ob->isCarved());
+    EXPECT_FALSE(NavMesh::SamplePosition(at, 0.2f).has_value());  // it stands in its own hole
 
-  ob->SetEnabled(false);
-  ob->carving = false;
-  w.Step();
-  a->SetEnabled(true);
-  EXPECT_TRUE(a->isOnNavMesh());
-  EXPECT_LT(Across(a->transform().position(), {0, 0, 0}), 0.05f);
-  ASSERT_TRUE(a->SetDestination({4, 0, 0}));
-  ASSERT_TRUE(WalkUntilArrived(a, 60 * 5));
-  EXPECT_LT(Across(a->transform().position(), {4, 0, 0}), 0.1f);
+    ob->SetEnabled(false);
+    ob->carving = false;
+    if (!sameFrame) w.Step();
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_LT(Across(a->transform().position(), at), 0.05f);
+    ASSERT_TRUE(a->SetDestination(at + glm::vec3(4, 0, 0)));
+    ASSERT_TRUE(WalkUntilArrived(a, 60 * 5));
+    EXPECT_LT(Across(a->transform().position(), at + glm::vec3(4, 0, 0)), 0.1f);
+  }
 }
 
 TEST_F(NavigationTest, TimeScaleZeroHoldsAgents) {

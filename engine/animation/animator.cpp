@@ -5,10 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_asset.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -34,38 +31,6 @@ void AnimState::Reflect(Archive& a) {
 }
 
 namespace {
-
-// The fields a track may move: an explicit table keeps a frame's writes to a few direct calls.
-struct FieldSetter {
-  const char* component;
-  const char* field;
-  int size;
-  void (*set)(Component&, const float*);
-  bool stepped = false;  // holds each key's value until the next (frame numbers)
-};
-
-const FieldSetter kSetters[] = {
-    {"CanvasGroup", "alpha", 1,
-     [](Component& c, const float* v) { static_cast<CanvasGroup&>(c).alpha = v[0]; }},
-    {"RectTransform", "anchoredPosition", 2,
-     [](Component& c, const float* v) {
-       static_cast<RectTransform&>(c).SetAnchoredPosition({v[0], v[1]});
-     }},
-    {"RectTransform", "sizeDelta", 2,
-     [](Component& c, const float* v) {
-       static_cast<RectTransform&>(c).SetSizeDelta({v[0], v[1]});
-     }},
-    {"SpriteRenderer", "frame", 1,
-     [](Component& c, const float* v) { static_cast<SpriteRenderer&>(c).frame = int(std::lround(v[0])); },
-     true},
-};
-
-const TypeInfo* SetterType(std::string_view component) {
-  if (component == "CanvasGroup") return &TypeOf<CanvasGroup>();
-  if (component == "RectTransform") return &TypeOf<RectTransform>();
-  if (component == "SpriteRenderer") return &TypeOf<SpriteRenderer>();
-  return nullptr;
-}
 
 // FNV-1a: stable across runs, so hashes may be stored in content.
 uint32_t Fnv1a(std::string_view s) {
@@ -214,47 +179,9 @@ Transform* Animator::GetBoneTransform(HumanoidBone bone) const {
 }
 
 void Animator::Bind(const AnimState& state) {
-  bindings_.clear();
   sceneBindings_.clear();
-  for (const AnimTrack& track : state.tracks) {
-    const std::string where = "animator on '" + object().name + "', state '" + state.name + "': ";
-    const FieldSetter* setter = nullptr;
-    for (const FieldSetter& s : kSetters)
-      if (track.component == s.component && track.field == s.field) setter = &s;
-    if (!setter) {
-      BindSceneTrack(track, where);
-      continue;
-    }
-    if (track.keys.empty() || std::any_of(track.keys.begin(), track.keys.end(), [&](const AnimKey& k) {
-          return int(k.value.size()) != setter->size;
-        })) {
-      LogWarning(where + track.component + "." + track.field + " needs keys of " +
-                 std::to_string(setter->size) + " number(s)");
-      continue;
-    }
-    if (!std::is_sorted(track.keys.begin(), track.keys.end(),
-                        [](const AnimKey& x, const AnimKey& y) { return x.time < y.time; })) {
-      LogWarning(where + track.component + "." + track.field + " has keys out of time order");
-      continue;
-    }
-    Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
-    if (!t) {
-      LogWarning(where + "no child '" + track.path + "'");
-      continue;
-    }
-    Component* target = nullptr;
-    const TypeInfo* type = SetterType(track.component);
-    for (const auto& c : t->object().components())
-      if (c->alive() && c->Type().IsA(*type)) {
-        target = c.get();
-        break;
-      }
-    if (!target) {
-      LogWarning(where + "'" + t->object().name + "' has no " + track.component);
-      continue;
-    }
-    bindings_.push_back({&track, Ref<Component>(target), setter->set, setter->stepped});
-  }
+  for (const AnimTrack& track : state.tracks)
+    BindSceneTrack(track, "animator on '" + object().name + "', state '" + state.name + "': ");
 }
 
 void Animator::BindSceneTrack(const AnimTrack& track, const std::string& where) {
@@ -284,30 +211,6 @@ float Animator::LengthOf(int state) const {
 }
 
 void Animator::Apply(float seconds) {
-  float v[4];
-  for (const Binding& b : bindings_) {
-    Component* target = b.target.get();
-    if (!target) continue;
-    const std::vector<AnimKey>& keys = b.track->keys;
-    const size_t n = keys.front().value.size();
-    // Keys are authored in time order; the last one not after `seconds` starts the segment.
-    auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
-                                 [](float s, const AnimKey& k) { return s < k.time; });
-    if (next == keys.begin()) {
-      std::copy_n(keys.front().value.begin(), n, v);
-    } else if (next == keys.end()) {
-      std::copy_n(keys.back().value.begin(), n, v);
-    } else if (b.stepped) {
-      std::copy_n((next - 1)->value.begin(), n, v);
-    } else {
-      const AnimKey& a = *(next - 1);
-      const AnimKey& z = *next;
-      const float span = z.time - a.time;
-      const float f = span > 0.0f ? (seconds - a.time) / span : 1.0f;
-      for (size_t i = 0; i < n; ++i) v[i] = a.value[i] + (z.value[i] - a.value[i]) * f;
-    }
-    b.set(*target, v);
-  }
   for (const SceneFieldBinding& b : sceneBindings_) b.Apply(seconds);
 }
 
@@ -361,7 +264,6 @@ void Animator::Reflect(Archive& a) {
   a("humanBones", humanBones);
   if (a.reading()) {
     // New content: what was bound points into the old lists.
-    bindings_.clear();
     sceneBindings_.clear();
     current_ = -1;
     previous_ = -1;

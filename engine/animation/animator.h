@@ -104,13 +104,6 @@ class Animator final : public Behaviour {
   void Reflect(Archive& a) override;
 
  private:
-  using Setter = void (*)(Component&, const float*);
-  struct Binding {
-    const AnimTrack* track = nullptr;
-    Ref<Component> target;
-    Setter set = nullptr;
-    bool stepped = false;
-  };
   void Bind(const AnimState& state);
   void BindSceneTrack(const AnimTrack& track, const std::string& where);
   void Apply(float seconds);
@@ -132,8 +125,7 @@ class Animator final : public Behaviour {
   float time_ = 0.0f;
   bool played_ = false;
   bool finished_ = false;
-  std::vector<Binding> bindings_;
-  std::vector<SceneFieldBinding> sceneBindings_;  // fields of 3D objects and graphics
+  std::vector<SceneFieldBinding> sceneBindings_;
   std::unordered_map<int, float> floats_;
   std::unordered_map<int, bool> bools_;  // bools and triggers
 };

@@ -1,10 +1,14 @@
 #include "engine/animation/scene_fields.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/render/scene_components.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -37,6 +41,22 @@ const SceneField kFields[] = {
      }},
     {"Graphic", "color", 4, &TypeFn<Graphic>,
      [](Object&, Component* c, const float* v) { static_cast<Graphic*>(c)->SetColor(Vec4(v)); }},
+    {"CanvasGroup", "alpha", 1, &TypeFn<CanvasGroup>,
+     [](Object&, Component* c, const float* v) { static_cast<CanvasGroup*>(c)->alpha = v[0]; }},
+    {"RectTransform", "anchoredPosition", 2, &TypeFn<RectTransform>,
+     [](Object&, Component* c, const float* v) {
+       static_cast<RectTransform*>(c)->SetAnchoredPosition({v[0], v[1]});
+     }},
+    {"RectTransform", "sizeDelta", 2, &TypeFn<RectTransform>,
+     [](Object&, Component* c, const float* v) {
+       static_cast<RectTransform*>(c)->SetSizeDelta({v[0], v[1]});
+     }},
+    // Frame numbers: each key's frame holds until the next.
+    {"SpriteRenderer", "frame", 1, &TypeFn<SpriteRenderer>,
+     [](Object&, Component* c, const float* v) {
+       static_cast<SpriteRenderer*>(c)->frame = int(std::lround(v[0]));
+     },
+     true},
 };
 
 }  // namespace
@@ -47,7 +67,7 @@ const SceneField* FindSceneField(std::string_view component, std::string_view fi
   return nullptr;
 }
 
-void SampleKeys(const std::vector<AnimKey>& keys, float seconds, float* out) {
+void SampleKeys(const std::vector<AnimKey>& keys, float seconds, float* out, bool stepped) {
   const size_t n = keys.front().value.size();
   auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float s, const AnimKey& k) { return s < k.time; });
@@ -55,6 +75,8 @@ void SampleKeys(const std::vector<AnimKey>& keys, float seconds, float* out) {
     std::copy_n(keys.front().value.begin(), n, out);
   } else if (next == keys.end()) {
     std::copy_n(keys.back().value.begin(), n, out);
+  } else if (stepped) {
+    std::copy_n((next - 1)->value.begin(), n, out);
   } else {
     const AnimKey& a = *(next - 1);
     const AnimKey& z = *next;
@@ -73,7 +95,7 @@ void SceneFieldBinding::Apply(float seconds) const {
     if (!c) return;
   }
   float v[4];
-  SampleKeys(track->keys, seconds, v);
+  SampleKeys(track->keys, seconds, v, field->stepped);
   field->set(*o, c, v);
 }
 

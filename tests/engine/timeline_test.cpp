@@ -8,8 +8,11 @@
 #include "engine/audio/tone.h"
 #include "engine/core/log.h"
 #include "engine/register.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/timeline/timeline_director.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/common/temp_dir.h"
 
 using namespace engine;
@@ -236,6 +239,33 @@ TEST_F(TimelineTest, WhatItCannotFindIsLoggedAndTheRestPlays) {
   TimelineDirector* empty = world.CreateObject("Empty")->AddComponent<TimelineDirector>();
   empty->Play();
   EXPECT_FALSE(empty->isPlaying());
+}
+
+// The interface's fields too: a panel fading in while it slides up, and a sprite's frames held key to key.
+TEST_F(TimelineTest, InterfaceFieldsAndSpriteFramesFollowTheirKeys) {
+  Object* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  Object* panel = world.CreateObject("Panel", canvas);
+  auto* rect = panel->AddComponent<RectTransform>();
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* sprite = world.CreateObject("Flag")->AddComponent<SpriteRenderer>();
+  TimelineAsset fade;
+  Read(fade, R"({"duration": 1, "animationTracks": [
+    {"path": "Canvas/Panel", "component": "CanvasGroup", "field": "alpha",
+     "keys": [{"time": 0, "value": [0]}, {"time": 1, "value": [1]}]},
+    {"path": "Canvas/Panel", "component": "RectTransform", "field": "anchoredPosition",
+     "keys": [{"time": 0, "value": [0, -100]}, {"time": 1, "value": [0, 0]}]},
+    {"path": "Flag", "component": "SpriteRenderer", "field": "frame",
+     "keys": [{"time": 0, "value": [0]}, {"time": 0.5, "value": [3]}]}]})");
+  director->Play(&fade);
+  world.StepFrames(15);  // a quarter of a second
+  EXPECT_NEAR(group->alpha, 0.25f, 1e-4);
+  EXPECT_NEAR(rect->anchoredPosition().y, -75.0f, 1e-3);
+  EXPECT_EQ(sprite->frame, 0) << "held, not blended, until the next key";
+  world.StepFrames(45);
+  EXPECT_NEAR(group->alpha, 1.0f, 1e-4);
+  EXPECT_NEAR(rect->anchoredPosition().y, 0.0f, 1e-3);
+  EXPECT_EQ(sprite->frame, 3);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 
 #include "engine/core/guid.h"
 
@@ -14,6 +14,52 @@ int StableId(std::string_view text) {
   }
   return std::bit_cast<int32_t>(h);
 }
+
+namespace {
+
+// Nodes by guid in one flat array of hash-and-node slots, probed in turn: a lookup reads a slot or two and
+// the node it names, where a hash map would reach a bucket, a list node and then the node. The first node
+// with a guid wins, as a search of the list would find it.
+class GuidIndex {
+ public:
+  explicit GuidIndex(const std::vector<std::unique_ptr<VisualGraphNode>>& nodes) {
+    size_t size = 16;
+    while (size < nodes.size() * 2) size <<= 1;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    for (const auto& n : nodes)
+      if (n) Insert(n.get());
+  }
+  VisualGraphNode* Find(std::string_view guid) const {
+    const size_t hash = std::hash<std::string_view>()(guid);
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (!slot.node) return nullptr;
+      if (slot.hash == hash && slot.node->internal_guid == guid) return slot.node;
+    }
+  }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    VisualGraphNode* node = nullptr;
+  };
+  void Insert(VisualGraphNode* node) {
+    const size_t hash = std::hash<std::string_view>()(node->internal_guid);
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (!slot.node) {
+        slot = {hash, node};
+        return;
+      }
+      if (slot.hash == hash && slot.node->internal_guid == node->internal_guid) return;
+    }
+  }
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  size_t mask_ = 0;
+};
+
+}  // namespace
 
 // ---- ports
 
@@ -218,11 +264,7 @@ VisualGraphNode* VisualGraph::FindNodeById(int nodeId) const {
 }
 
 void VisualGraph::InitializeGraph() {
-  // Guid lookups through one index: the first node with a guid wins, as a search of Nodes would find it.
-  std::unordered_map<std::string_view, VisualGraphNode*> byGuid;
-  byGuid.reserve(Nodes.size());
-  for (auto& n : Nodes)
-    if (n) byGuid.emplace(n->internal_guid, n.get());
+  const GuidIndex byGuid(Nodes);
 
   for (auto& n : Nodes) {
     if (!n) continue;
@@ -231,13 +273,12 @@ void VisualGraph::InitializeGraph() {
       if (!p) continue;
       for (auto& c : p->Connections) {
         if (c.initialized || c.node_guid.empty()) continue;
-        auto found = byGuid.find(c.node_guid);
-        if (found == byGuid.end()) {
+        VisualGraphNode* m = byGuid.Find(c.node_guid);
+        if (!m) {
           engine::LogWarning(name + ": port '" + p->Name + "' of node " + n->internal_guid + " names node " +
                              c.node_guid + ", which the graph does not hold; the connection stays unlinked");
           continue;
         }
-        VisualGraphNode* m = found->second;
         VisualGraphPort* q = m->FindPortByGuid(c.port_guid);
         if (!q) {
           engine::LogWarning(name + ": port '" + p->Name + "' of node " + n->internal_guid + " names port " +
@@ -344,9 +385,7 @@ void VisualGraph::Reflect(engine::Archive& a) {
 void VisualGraph::RejectDanglingConnections(const engine::Archive& a) const {
   // Authored connections must land: one that names a missing node or port would drop an option or a step
   // without a word during play.
-  std::unordered_map<std::string_view, VisualGraphNode*> byGuid;
-  for (auto& n : Nodes)
-    if (n) byGuid.emplace(n->internal_guid, n.get());
+  const GuidIndex byGuid(Nodes);
   for (size_t i = 0; i < Nodes.size(); ++i) {
     const VisualGraphNode* n = Nodes[i].get();
     if (!n) continue;
@@ -363,11 +402,11 @@ void VisualGraph::RejectDanglingConnections(const engine::Archive& a) const {
                      what);
         };
         if (link.node_guid.empty()) fail(" names no node (node_guid is empty)");
-        auto found = byGuid.find(link.node_guid);
-        if (found == byGuid.end()) fail(" names node " + link.node_guid + ", which the graph does not hold");
-        if (!found->second->FindPortByGuid(link.port_guid))
-          fail(" names port " + link.port_guid + ", which " + found->second->Type().name + " " +
-               link.node_guid + " does not have");
+        const VisualGraphNode* found = byGuid.Find(link.node_guid);
+        if (!found) fail(" names node " + link.node_guid + ", which the graph does not hold");
+        if (!found->FindPortByGuid(link.port_guid))
+          fail(" names port " + link.port_guid + ", which " + found->Type().name + " " + link.node_guid +
+               " does not have");
       }
     }
   }

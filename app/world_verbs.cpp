@@ -1,5 +1,6 @@
 #include "app/world_verbs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -29,10 +30,13 @@ bool Whole(const std::string& word, int& out) {
   return r.ec == std::errc() && r.ptr == word.data() + word.size();
 }
 
+// A closing "&" lets the script go on at once, so another key can go down while this one is held.
+bool GoesOn(const Script::Line& line) { return line.words.size() == 3 && line.words[2] == "&"; }
+
 bool CheckHold(const Script::Line& line, std::string& why) {
   int frames = 0;
-  if (line.words.size() != 2 || !Whole(line.words[1], frames) || frames < 1) {
-    why = "hold needs a key name and a number of frames (hold W 60)";
+  if ((line.words.size() != 2 && !GoesOn(line)) || !Whole(line.words[1], frames) || frames < 1) {
+    why = "hold needs a key name and a number of frames, and '&' to go on at once (hold W 60, hold D 300 &)";
     return false;
   }
   if (engine::Input::KeyIndex(KeyName(line.words[0])) < 0) {
@@ -62,7 +66,7 @@ void WorldVerbs::AddTo(Script& script) {
     std::string key = KeyName(line.words[0]);
     engine::Input::Get().PressKey(key);
     held_.push_back({key, frames});
-    script.WaitAfter(frames);
+    if (!GoesOn(line)) script.WaitAfter(frames);
     return true;
   });
   script.AddCheck("look", CheckLook);
@@ -83,8 +87,11 @@ void WorldVerbs::BeforeFrame() {
       ++i;
       continue;
     }
-    engine::Input::Get().ReleaseKey(held_[i].key);
+    std::string key = held_[i].key;
     held_.erase(held_.begin() + long(i));
+    // A key held twice over stays down until its longer hold is over.
+    if (std::none_of(held_.begin(), held_.end(), [&](const Held& h) { return h.key == key; }))
+      engine::Input::Get().ReleaseKey(key);
     reportPlayer_ = true;
   }
   if (reportPlayer_) {

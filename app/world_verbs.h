@@ -16,7 +16,7 @@ class WorldVerbs {
  public:
   explicit WorldVerbs(engine::World& world) : world_(world) {}
 
-  // `hold KEY FRAMES` and `look DX DY`.
+  // `hold KEY FRAMES` (`hold KEY FRAMES &`: without waiting) and `look DX DY`.
   void AddTo(Script& script);
   // Before each frame: lets go of keys whose frames are over and reports the player after a verb.
   void BeforeFrame();

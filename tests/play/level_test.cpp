@@ -1,6 +1,7 @@
 // The side-scroller level on the game binary and the shipped content: reached from the story's first
 // page, a fall into the pit puts the runner back at the start, the third fall ends the run and the
-// story comes back. In a window: the level's picture.
+// story comes back; across the pit and up the lift, the flag ends it too. In a window: the level's
+// picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,6 +40,33 @@ TEST_F(LevelPlay, FromTheStoryIntoThePitAndBackAfterTheLastLife) {
   // The start's respawn and one for each fall.
   EXPECT_EQ(Count(run.out, "level: respawn"), 4u) << run.out;
   EXPECT_EQ(Count(run.out, "level: game over"), 1u) << run.out;
+}
+
+// Runs and jumps the pit with D still down, steps back from under the lift, takes a run-up onto it as
+// it comes to its lowest, rides it up and near its top jumps onto the ledge, running on to the flag.
+// The lift goes round in 350 frames from the level's start: the first wait puts the run-up in its
+// window, which is about 110 frames wide.
+const std::string kAcrossThePitUpTheLiftToTheFlag =
+    "wait 170\n"
+    "hold D 130 &\nwait 85\nhold Space 20\n"
+    "wait 60\nhold A 16\n"
+    "wait 75\nhold D 40 &\nwait 10\nhold Space 20\n"
+    "wait 145\nhold D 80 &\nwait 8\nhold Space 20\n";
+
+TEST_F(LevelPlay, FromTheStoryAcrossThePitAndUpTheLiftToTheFlagAndBack) {
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  GameRun run = Launch("", kFromTheStoryIntoTheLevel + kAcrossThePitUpTheLiftToTheFlag + "wait 300\nquit\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"option 5: 钻进墙角的通风口", "scene: QuorlLevel", "level: respawn",
+                                "trigger: Goal", "procedure: ChangeSceneProcedure", "scene: Pandrel_Text",
+                                "text: 雨夜，你在一家旧书店里醒来。", "option 5: 钻进墙角的通风口"}))
+      << run.out;
+  // The flag, not the last life, ended the level: no fall on the way, only the start's respawn.
+  EXPECT_EQ(Count(run.out, "trigger: Pit"), 0u) << run.out;
+  EXPECT_EQ(Count(run.out, "level: respawn"), 1u) << run.out;
+  EXPECT_EQ(Count(run.out, "level: game over"), 0u) << run.out;
+  EXPECT_EQ(Count(run.out, "trigger: Goal"), 1u) << run.out;
 }
 
 TEST_F(LevelPlay, AFirstTimePlayerIsNotOfferedTheVent) {

@@ -100,11 +100,46 @@ TEST_F(RoomPlay, AScriptedWalkThroughTheRoomIsReportedAsThePlayerGoes) {
   EXPECT_GT(at[5].y, 0.05f);
 }
 
+// `hold ... &` goes on at once: two keys down together walk a diagonal, and a key held twice over
+// stays down until the longer hold is over.
+TEST_F(RoomPlay, AHoldThatGoesOnKeepsItsKeyDownWhileTheScriptMovesOn) {
+  auto walk = [this](const std::string& holds) {
+    GameRun run =
+        Launch("--scene SampleRoom", kThroughTheRoomIntro + "wait 5\nlook 0 0\n" + holds + "quit\n");
+    EXPECT_EQ(run.code, 0) << run.out;
+    return PlayerLines(run.out);
+  };
+  std::vector<PlayerAt> both = walk("hold W 40 &\nhold D 40\nwait 5\n");
+  ASSERT_GE(both.size(), 2u);
+  EXPECT_GT(both.back().z, both.front().z + 0.5f) << "ahead";
+  EXPECT_GT(both.back().x, both.front().x + 0.5f) << "and to the right";
+
+  // 70 frames each, W down for the first 60.
+  std::vector<PlayerAt> once = walk("hold W 60\nwait 10\n");
+  std::vector<PlayerAt> twice = walk("hold W 60 &\nhold W 10\nwait 60\n");
+  ASSERT_GE(once.size(), 2u);
+  ASSERT_GE(twice.size(), 2u);
+  EXPECT_GT(once.back().z, once.front().z + 1.0f);
+  EXPECT_NEAR(twice.back().z, once.back().z, 0.01f) << "the short hold let go of W early";
+}
+
 TEST_F(RoomPlay, AMisspelledWorldVerbFailsTheRunBeforeItStarts) {
-  for (const char* script : {"hold W\n", "hold Q7 10\n", "hold W 0\n", "look 1\n", "look a b\n"}) {
-    GameRun run = Launch("--scene SampleRoom", script);
-    EXPECT_EQ(run.code, 2) << script << run.out;
-    EXPECT_NE(run.out.find("script line 1"), std::string::npos) << run.out;
+  const std::string kHold =
+      "hold needs a key name and a number of frames, and '&' to go on at once (hold W 60, hold D 300 &)";
+  const std::string kLook = "look needs a mouse movement in pixels, right and up (look 40 -10)";
+  struct Case {
+    std::string script, message;
+  };
+  const Case cases[] = {
+      {"hold W\n", kHold},        {"hold Q7 10\n", "unknown key name 'Q7'"},
+      {"hold W 0\n", kHold},      {"hold W 60 and\n", kHold},
+      {"hold W 60 & 5\n", kHold}, {"hold W & 60\n", kHold},
+      {"look 1\n", kLook},        {"look a b\n", kLook},
+  };
+  for (const Case& c : cases) {
+    GameRun run = Launch("--scene SampleRoom", c.script);
+    EXPECT_EQ(run.code, 2) << c.script << run.out;
+    EXPECT_NE(run.out.find("error: script line 1: " + c.message), std::string::npos) << run.out;
     EXPECT_EQ(Count(run.out, "scene: "), 0u) << run.out;
   }
 }

@@ -1,5 +1,5 @@
-// In a real window, where the shipped screens' layouts crowd: a story page with many options keeps its
-// text clear of the option buttons.
+// In a real window, where the shipped screens could mislead a player: a story page with many options keeps
+// its text clear of the option buttons; the wall lights the tab it shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +50,35 @@ TEST_F(LayoutShot, SevenOptionsLeaveTheThreeLinesOfTheFirstPageClear) {
   // The first and the last option both inside the window.
   EXPECT_GT(BrightPixels(*image, 380, 228, 900, 282), 250) << "the first option is missing";
   EXPECT_GT(BrightPixels(*image, 380, 625, 900, 678), 250) << "the last option is missing";
+}
+
+// The wall's open tab is the one that does not take a tap; it stands out lighter than the other, whichever
+// of the two is open.
+TEST_F(LayoutShot, TheWallLightsTheTabItShows) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  GuideRead();
+  std::optional<engine::Image> endings, archive;
+  GameRun run = ShootGame("wait 400\ntap WallMenuButton\nwait 30\n", "endings", endings);
+  ASSERT_EQ(run.code, 0) << run.out;
+  run = ShootGame("wait 400\ntap WallMenuButton\nwait 30\ntap WallArchiveButton\nwait 30\n", "archive",
+                  archive);
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(endings && archive);
+  // The mean brightness of a tab's backing, beside its label.
+  auto backing = [](const engine::Image& image, int x0) {
+    int sum = 0, n = 0;
+    for (int y = 118; y < 162; ++y)
+      for (int x = x0; x < x0 + 40; ++x, ++n) {
+        const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
+        sum += p[0] + p[1] + p[2];
+      }
+    return sum / n;
+  };
+  const int endingsTab = 412, archiveTab = 678;
+  EXPECT_GT(backing(*endings, endingsTab), backing(*endings, archiveTab) + 40)
+      << "the endings tab is not lit";
+  EXPECT_GT(backing(*archive, archiveTab), backing(*archive, endingsTab) + 40)
+      << "the achievements tab is not lit";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // In a real window, where the shipped screens could mislead a player: a story page with many options keeps
-// its text clear of the option buttons; the wall lights the tab it shows.
+// its text clear of the option buttons; a story picture stays clear of the control bar and the statistics;
+// the wall lights the tab it shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +51,36 @@ TEST_F(LayoutShot, SevenOptionsLeaveTheThreeLinesOfTheFirstPageClear) {
   // The first and the last option both inside the window.
   EXPECT_GT(BrightPixels(*image, 380, 228, 900, 282), 250) << "the first option is missing";
   EXPECT_GT(BrightPixels(*image, 380, 625, 900, 678), 250) << "the last option is missing";
+}
+
+// The door's picture, shown once the key is found, between the control bar above it and the statistics at
+// the bottom left.
+TEST_F(LayoutShot, AStoryPictureLeavesTheControlBarAndTheStatisticsUncovered) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  GuideRead();
+  std::optional<engine::Image> image;
+  GameRun run = ShootGame(
+      "wait 400\ntap StartGameButton\nwait 1\nchoose 走向门口\nwait 1\nnext\nwait 1\nchoose 1\n"
+      "wait 1\nchoose 继续读下去\nwait 1\nchoose 继续读下去\nwait 1\nchoose 合上日记\nwait 1\n"
+      "choose 走向门口\nwait 60\n",
+      "door", image);
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(InOrder(run.out, {"picture: interface/media/Door", "screenshot written"})) << run.out;
+  ASSERT_TRUE(image);
+  // The mean of the three channels' sum over a rectangle.
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    int sum = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+        sum += p[0] + p[1] + p[2];
+      }
+    return sum / n;
+  };
+  const int backdrop = mean(1160, 300, 1240, 340);
+  EXPECT_GT(mean(260, 120, 300, 160), backdrop + 40) << "the picture is not shown";
+  EXPECT_LT(mean(930, 74, 1010, 80), backdrop + 15) << "the picture reaches under the control bar";
+  EXPECT_LT(mean(162, 500, 176, 556), backdrop + 15) << "the picture reaches beside the statistics";
 }
 
 // The wall's open tab is the one that does not take a tap; it stands out lighter than the other, whichever

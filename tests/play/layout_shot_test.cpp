@@ -1,8 +1,10 @@
 // In a real window, where the shipped screens could mislead a player: a story page with many options keeps
 // its text clear of the option buttons; a story picture stays clear of the control bar and the statistics;
-// the wall lights the tab it shows.
+// the wall lights the tab it shows; the main menu's account button sits in the middle of its bar.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,11 +21,12 @@ namespace fs = std::filesystem;
 class LayoutShot : public PlayFolder {
  protected:
   // Runs the game in a window on this folder's save with the script; its output, the picture in `image`.
-  GameRun ShootGame(const std::string& script, const std::string& name, std::optional<engine::Image>& image) {
+  GameRun ShootGame(const std::string& script, const std::string& name, std::optional<engine::Image>& image,
+                    const std::string& flags = {}) {
     std::ofstream(dir / (name + ".script")) << script;
     const fs::path shot = dir / (name + ".png");
-    GameRun run = RunGame("--save " + save().string() + " --script " + (dir / (name + ".script")).string() +
-                          " --screenshot " + shot.string());
+    GameRun run = RunGame(flags + " --save " + save().string() + " --script " +
+                          (dir / (name + ".script")).string() + " --screenshot " + shot.string());
     image = engine::ReadPng(shot.string());
     return run;
   }
@@ -110,6 +113,50 @@ TEST_F(LayoutShot, TheWallLightsTheTabItShows) {
       << "the endings tab is not lit";
   EXPECT_GT(backing(*archive, archiveTab), backing(*archive, endingsTab) + 40)
       << "the achievements tab is not lit";
+}
+
+// The bottom bar is a tenth of the screen's height and the account button keeps its size, so on a phone
+// held upright the bar is much taller than the button: the button stays in the bar's middle, as in a
+// landscape window, rather than in its bottom corner.
+TEST_F(LayoutShot, TheAccountButtonSitsInTheMiddleOfTheMainMenusBottomBar) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  GuideRead();
+  struct Case {
+    const char* name;
+    const char* flags;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"desktop", "", "wait 400\n"},
+      {"upright", "--platform phone --window 405x720", "wait 400\ntap GuestLoginButton\nwait 200\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<engine::Image> image;
+    GameRun run = ShootGame(c.script, c.name, image, c.flags);
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_TRUE(InOrder(run.out, {"form: MainMenu opened", "screenshot written"})) << run.out;
+    ASSERT_TRUE(image);
+    // The rows, in the column at `x`, whose colour is near `rgb`: the first and the last.
+    auto rows = [&](int x, std::array<int, 3> rgb) {
+      int first = -1, last = -1;
+      for (int y = image->height / 2; y < image->height; ++y) {
+        const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+        if (std::abs(p[0] - rgb[0]) + std::abs(p[1] - rgb[1]) + std::abs(p[2] - rgb[2]) > 12) continue;
+        if (first < 0) first = y;
+        last = y;
+      }
+      return std::array<int, 2>{first, last};
+    };
+    // The bar's own colour beside the buttons, and the button's frame just inside its left edge.
+    const auto bar = rows(image->width / 3, {24, 19, 20});
+    const auto button = rows(int(image->width * 0.016) + 2, {76, 69, 64});
+    ASSERT_GE(bar[0], 0) << "no bottom bar";
+    ASSERT_GE(button[0], 0) << "no account button";
+    EXPECT_LE(std::abs((button[0] - bar[0]) - (bar[1] - button[1])), 4)
+        << "the button spans rows " << button[0] << " to " << button[1] << " of a bar from " << bar[0]
+        << " to " << bar[1];
+  }
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST(Screenshot, TheStoryScreenShowsThePictureTheTextAndTheOptionButtons) {
   // Two lines of text at the top, one label on each of the two option buttons, nothing bright between.
   EXPECT_GT(BrightPixels(*image, 110, 80, 620, 125), 800) << "the first line of text is missing";
   EXPECT_GT(BrightPixels(*image, 110, 130, 460, 175), 1500) << "the second line of text is not fully typed";
-  EXPECT_GT(BrightPixels(*image, 380, 410, 900, 466), 600) << "the first option is missing";
-  EXPECT_GT(BrightPixels(*image, 380, 482, 900, 538), 250) << "the second option is missing";
-  EXPECT_EQ(BrightPixels(*image, 380, 560, 900, 700), 0);
+  EXPECT_GT(BrightPixels(*image, 380, 556, 900, 612), 600) << "the first option is missing";
+  EXPECT_GT(BrightPixels(*image, 380, 622, 900, 678), 250) << "the second option is missing";
+  EXPECT_EQ(BrightPixels(*image, 380, 400, 900, 540), 0);
   fs::remove_all(dir);
 }
 
@@ -109,8 +109,8 @@ TEST(Screenshot, WithoutAFrameBudgetTheLastFrameIsWritten) {
   auto last = Shoot(dir, "--scene Pandrel_Text", "wait 300\n", "last");
   auto early = Shoot(dir, "--scene Pandrel_Text --frames 120", "wait 300\n", "early");
   ASSERT_TRUE(last && early);
-  EXPECT_GT(BrightPixels(*last, 380, 410, 900, 466), 600) << "the first option is missing";
-  EXPECT_EQ(BrightPixels(*early, 380, 410, 900, 466), 0) << "the options show already at frame 120";
+  EXPECT_GT(BrightPixels(*last, 380, 556, 900, 612), 600) << "the first option is missing";
+  EXPECT_EQ(BrightPixels(*early, 380, 556, 900, 612), 0) << "the options show already at frame 120";
   fs::remove_all(dir);
 }
 
@@ -128,7 +128,7 @@ TEST(Screenshot, InATallWindowTheStoryTextAndOptionsAreInsideIt) {
   EXPECT_GT(BrightPixels(*image, 34, 22, 380, 58), 300) << "the story text is missing";
   EXPECT_EQ(BrightPixels(*image, 0, 22, 34, 58), 0) << "the story text starts outside the window";
   // The two option buttons near the bottom, centred.
-  EXPECT_GT(BrightPixels(*image, 110, 600, 300, 675), 60) << "the option buttons are missing";
+  EXPECT_GT(BrightPixels(*image, 110, 660, 300, 712), 60) << "the option buttons are missing";
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // In a real window, where the shipped screens could mislead a player: a story page with many options keeps
 // its text clear of the option buttons; a story picture stays clear of the control bar and the statistics;
-// the wall lights the tab it shows; the main menu's account button sits in the middle of its bar.
+// the wall lights the tab it shows; the main menu's account button sits in the middle of its bar; the
+// runner's panel stays below the control bar.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -158,6 +159,33 @@ TEST_F(LayoutShot, TheAccountButtonSitsInTheMiddleOfTheMainMenusBottomBar) {
         << "the button spans rows " << button[0] << " to " << button[1] << " of a bar from " << bar[0]
         << " to " << bar[1];
   }
+}
+
+// The old game console's panel in the story stays below the control bar, as a story picture does.
+TEST_F(LayoutShot, TheRunnerPanelLeavesTheControlBarUncovered) {
+  if (!test_skip::HasDisplay()) GTEST_SKIP() << test_skip::kNoDisplay;
+  GuideRead();
+  SaveStore(save()).save->Save("SampleStoryFinished", true);
+  std::optional<engine::Image> image;
+  GameRun run = ShootGame("wait 400\ntap StartGameButton\nwait 1\nchoose 看看墙角的旧游戏机\nwait 90\n",
+                          "runner", image);
+  ASSERT_EQ(run.code, 0) << run.out;
+  ASSERT_TRUE(InOrder(run.out, {"runner: reset", "screenshot written"})) << run.out;
+  ASSERT_TRUE(image);
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    int sum = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
+        sum += p[0] + p[1] + p[2];
+      }
+    return sum / n;
+  };
+  const int backdrop = mean(1160, 300, 1240, 340);
+  EXPECT_GT(mean(600, 300, 680, 340), backdrop + 200) << "the runner's sky is not shown";
+  EXPECT_GT(mean(200, 300, 210, 340), backdrop + 15) << "the panel is not shown";
+  // Between the pause button and the panel's top edge, and right of the buttons' gap: the backdrop.
+  EXPECT_LT(mean(930, 73, 1010, 78), backdrop + 15) << "the panel reaches under the control bar";
 }
 
 }  // namespace

@@ -359,7 +359,7 @@ void AdsStandIn::ShowCardView(const std::string& text) {
   Object* backdrop = world_.CreateObject("AdvertBackdrop", root);
   Stretch(*backdrop);
   auto* shade = backdrop->AddComponent<UiImage>();
-  shade->color = {0.02f, 0.02f, 0.03f, 0.94f};
+  shade->color = {0.02f, 0.02f, 0.03f, 1.0f};  // an advert hides the game under it whole
   shade->raycastTarget = true;
   MakeLabel(world_, *root, "AdvertTitle", "广告", 96.0f, {0.0f, 140.0f}, {900.0f, 140.0f});
   MakeLabel(world_, *root, "AdvertText", text, 44.0f, {0.0f, 0.0f}, {1200.0f, 140.0f});

@@ -20,6 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The mean of the three channels' sum over the rectangle from (x0, y0) to (x1, y1), y from the top.
+int MeanBrightness(const engine::Image& image, int x0, int y0, int x1, int y1) {
+  int sum = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
+      sum += p[0] + p[1] + p[2];
+    }
+  return sum / n;
+}
+
 class LayoutShot : public PlayFolder {
  protected:
   // Runs the game in a window on this folder's save with the script; its output, the picture in `image`.
@@ -72,16 +83,7 @@ TEST_F(LayoutShot, AStoryPictureLeavesTheControlBarAndTheStatisticsUncovered) {
   ASSERT_EQ(run.code, 0) << run.out;
   ASSERT_TRUE(InOrder(run.out, {"picture: interface/media/Door", "screenshot written"})) << run.out;
   ASSERT_TRUE(image);
-  // The mean of the three channels' sum over a rectangle.
-  auto mean = [&](int x0, int y0, int x1, int y1) {
-    int sum = 0, n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++n) {
-        const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
-        sum += p[0] + p[1] + p[2];
-      }
-    return sum / n;
-  };
+  auto mean = [&](int x0, int y0, int x1, int y1) { return MeanBrightness(*image, x0, y0, x1, y1); };
   const int backdrop = mean(1160, 300, 1240, 340);
   EXPECT_GT(mean(260, 120, 300, 160), backdrop + 40) << "the picture is not shown";
   EXPECT_LT(mean(930, 74, 1010, 80), backdrop + 15) << "the picture reaches under the control bar";
@@ -102,13 +104,7 @@ TEST_F(LayoutShot, TheWallLightsTheTabItShows) {
   ASSERT_TRUE(endings && archive);
   // The mean brightness of a tab's backing, beside its label.
   auto backing = [](const engine::Image& image, int x0) {
-    int sum = 0, n = 0;
-    for (int y = 118; y < 162; ++y)
-      for (int x = x0; x < x0 + 40; ++x, ++n) {
-        const uint8_t* p = &image.pixels[size_t(y * image.width + x) * 4];
-        sum += p[0] + p[1] + p[2];
-      }
-    return sum / n;
+    return MeanBrightness(image, x0, 118, x0 + 40, 162);
   };
   const int endingsTab = 412, archiveTab = 678;
   EXPECT_GT(backing(*endings, endingsTab), backing(*endings, archiveTab) + 40)
@@ -172,15 +168,7 @@ TEST_F(LayoutShot, TheRunnerPanelLeavesTheControlBarUncovered) {
   ASSERT_EQ(run.code, 0) << run.out;
   ASSERT_TRUE(InOrder(run.out, {"runner: reset", "screenshot written"})) << run.out;
   ASSERT_TRUE(image);
-  auto mean = [&](int x0, int y0, int x1, int y1) {
-    int sum = 0, n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++n) {
-        const uint8_t* p = &image->pixels[size_t(y * image->width + x) * 4];
-        sum += p[0] + p[1] + p[2];
-      }
-    return sum / n;
-  };
+  auto mean = [&](int x0, int y0, int x1, int y1) { return MeanBrightness(*image, x0, y0, x1, y1); };
   const int backdrop = mean(1160, 300, 1240, 340);
   EXPECT_GT(mean(600, 300, 680, 340), backdrop + 200) << "the runner's sky is not shown";
   EXPECT_GT(mean(200, 300, 210, 340), backdrop + 15) << "the panel is not shown";

@@ -47,11 +47,11 @@ void Unreadable(std::string_view key, const std::string& text, const char* kind,
 
 }  // namespace
 
-void NarrativeDataBase::Reindex() { index_.Rebuild(datas); }
+void NarrativeDataBase::Reindex() { index_.Rebuild(datas.size(), KeyOf()); }
 
 const NarrativeData* NarrativeDataBase::Find(std::string_view key) const {
-  size_t at = index_.Find(key, datas);
-  return at == NarrativeKeyIndex::npos ? nullptr : &datas[at];
+  size_t at = index_.Find(key, KeyOf());
+  return at == engine::KeyIndex::npos ? nullptr : &datas[at];
 }
 
 template <>
@@ -126,7 +126,7 @@ void NarrativeDataBase::Write(const std::string& key, const char* typeName, std:
     written = size_t(d - datas.data());
   } else {
     datas.push_back({key, typeName, std::move(text)});
-    index_.AddLast(datas);
+    index_.AddLast(datas.size(), KeyOf());
     written = datas.size() - 1;
     appended = true;
   }

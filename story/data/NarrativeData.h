@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/key_index.h"
 #include "engine/data/asset.h"
 #include "engine/events/delegate.h"
-#include "story/data/NarrativeKeyIndex.h"
 
 // One story variable. `type` names the kind of its first value and is never updated.
 struct NarrativeData {
@@ -102,7 +102,10 @@ class NarrativeDataBase : public engine::Asset {
   std::vector<NarrativeData> datas;  // in order of creation; the saved form keeps it
   // Key -> place of its first entry in `datas`, so a read does not walk the list. Every change of the list
   // goes through this class, which keeps the index in step.
-  NarrativeKeyIndex index_;
+  engine::KeyIndex index_;
+  auto KeyOf() const {
+    return [this](size_t i) { return &datas[i].key; };
+  }
 
   // `text` is the list's saved form; `valueAt[i]` and `valueSize[i]` place entry i's quoted value in it.
   struct SavedText {

@@ -2,9 +2,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/guid.h"
+#include "engine/core/key_index.h"
 
 int StableId(std::string_view text) {
   uint32_t h = 2166136261u;
@@ -17,46 +17,23 @@ int StableId(std::string_view text) {
 
 namespace {
 
-// Nodes by guid in one flat array of hash-and-node slots, probed in turn: a lookup reads a slot or two and
-// the node it names, where a hash map would reach a bucket, a list node and then the node. The first node
+// Nodes by guid through one flat index: a lookup reads a slot or two and the node it names. The first node
 // with a guid wins, as a search of the list would find it.
 class GuidIndex {
- public:
-  explicit GuidIndex(const std::vector<std::unique_ptr<VisualGraphNode>>& nodes) {
-    size_t size = 16;
-    while (size < nodes.size() * 2) size <<= 1;
-    slots_.assign(size, Slot{});
-    mask_ = size - 1;
-    for (const auto& n : nodes)
-      if (n) Insert(n.get());
-  }
-  VisualGraphNode* Find(std::string_view guid) const {
-    const size_t hash = std::hash<std::string_view>()(guid);
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      const Slot& slot = slots_[i];
-      if (!slot.node) return nullptr;
-      if (slot.hash == hash && slot.node->internal_guid == guid) return slot.node;
-    }
+  const std::vector<std::unique_ptr<VisualGraphNode>>& nodes_;
+  engine::KeyIndex index_;
+  auto KeyOf() const {
+    return [this](size_t i) -> const std::string* { return nodes_[i] ? &nodes_[i]->internal_guid : nullptr; };
   }
 
- private:
-  struct Slot {
-    size_t hash = 0;
-    VisualGraphNode* node = nullptr;
-  };
-  void Insert(VisualGraphNode* node) {
-    const size_t hash = std::hash<std::string_view>()(node->internal_guid);
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      Slot& slot = slots_[i];
-      if (!slot.node) {
-        slot = {hash, node};
-        return;
-      }
-      if (slot.hash == hash && slot.node->internal_guid == node->internal_guid) return;
-    }
+ public:
+  explicit GuidIndex(const std::vector<std::unique_ptr<VisualGraphNode>>& nodes) : nodes_(nodes) {
+    index_.Rebuild(nodes.size(), KeyOf());
   }
-  std::vector<Slot> slots_;  // a power of two long, at most half full
-  size_t mask_ = 0;
+  VisualGraphNode* Find(std::string_view guid) const {
+    const size_t at = index_.Find(guid, KeyOf());
+    return at == engine::KeyIndex::npos ? nullptr : nodes_[at].get();
+  }
 };
 
 }  // namespace
